@@ -1,0 +1,10 @@
+# Warnings for our own targets; third-party headers come in as SYSTEM includes.
+add_library(scraprun_warnings INTERFACE)
+target_compile_options(scraprun_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wno-missing-field-initializers)
+
+# Every target includes from the project root: #include "engine/core/Scene.h".
+add_library(scraprun_root INTERFACE)
+target_include_directories(scraprun_root INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(scraprun_root INTERFACE scraprun_warnings)

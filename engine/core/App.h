@@ -1,0 +1,41 @@
+#pragma once
+// The services of one running app, handed to every scene. Owned by main() or by a test.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Input;
+class Platform;
+class PrefsStore;
+class AudioDevice;
+class Renderer;
+class SceneManager;
+class ComponentRegistry;
+class AssetLibrary;
+class TemplateLibrary;
+class SceneSystemFactory;
+
+struct App {
+    Time time;
+    Input* input = nullptr;
+    Platform* platform = nullptr;
+    PrefsStore* prefs = nullptr;
+    AudioDevice* audio = nullptr;
+    Renderer* renderer = nullptr;
+    SceneManager* scenes = nullptr;
+    const ComponentRegistry* registry = nullptr;
+    AssetLibrary* assets = nullptr;
+    TemplateLibrary* templates = nullptr;
+    const SceneSystemFactory* systems = nullptr;  // what each new scene gets (physics, ...)
+    std::ostream* log = nullptr;                   // engine messages; stderr in the game
+    bool headless = false;
+    int screenWidth = 1280;   // pixels of the drawable area
+    int screenHeight = 720;
+};
+
+}  // namespace engine

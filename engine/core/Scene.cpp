@@ -1,0 +1,212 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+Scene::Scene(App& app, std::string name) : _app(&app), _name(std::move(name)) {
+    if (app.systems)
+        for (const auto& make : app.systems->Makers())
+            if (auto system = make(*this)) _systems.push_back(std::move(system));
+}
+
+Scene::~Scene() {
+    // Routines first (their frames point into behaviours), then the objects, whose components
+    // may still need the systems to unregister, and the systems last.
+    _routines.clear();
+    for (Slot& slot : _slots)
+        if (slot.object)
+            for (const auto& c : slot.object->_components) c->OnDestroyed();
+    _slots.clear();
+    _systems.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    Slot& slot = _slots[index];
+    slot.object = std::make_unique<SceneObject>(SceneObject::CreateKey{}, *this,
+                                                ObjectId{index, slot.generation}, std::move(name));
+    SceneObject& o = *slot.object;
+    if (parent) {
+        o._parent = parent;
+        parent->_children.push_back(&o);
+    } else {
+        _roots.push_back(&o);
+    }
+    return o;
+}
+
+bool Scene::IsAlive(ObjectId id) const {
+    return id.index < _slots.size() && _slots[id.index].object && _slots[id.index].generation == id.generation;
+}
+
+SceneObject* Scene::Get(ObjectId id) const { return IsAlive(id) ? _slots[id.index].object.get() : nullptr; }
+
+SceneObject* Scene::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* root : _roots) {
+        if (root->Name() != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void Scene::AddRoot(SceneObject& o) { _roots.push_back(&o); }
+void Scene::RemoveRoot(SceneObject& o) { _roots.erase(std::remove(_roots.begin(), _roots.end(), &o), _roots.end()); }
+
+void Scene::Destroy(SceneObject& object) {
+    if (object._destroyPending) return;
+    object._destroyPending = true;
+    _pendingDestroy.push_back(&object);
+}
+
+void Scene::Activate() {
+    if (_live) return;
+    _live = true;
+    if (fixedDeltaTime) _app->time.fixedDeltaTime = *fixedDeltaTime;
+    for (auto& s : _systems) s->Activated();
+    // Index loop: an early set-up may create more roots.
+    for (size_t i = 0; i < _roots.size(); ++i)
+        if (_roots[i]->_activeSelf && !_roots[i]->_destroyPending) _roots[i]->PropagateActivation(true);
+}
+
+void Scene::QueueCreate(Behaviour& b) {
+    if (b._createQueued || b._created) return;
+    b._createQueued = true;
+    _pendingCreate.push_back(&b);
+}
+
+void Scene::RunCreates() {
+    for (size_t i = 0; i < _pendingCreate.size(); ++i) {
+        Behaviour* b = _pendingCreate[i];
+        b->_createQueued = false;
+        if (b->_created || !b->IsActiveAndEnabled()) continue;
+        b->_created = true;
+        b->Create();
+    }
+    _pendingCreate.clear();
+}
+
+void Scene::RunFixedStep() {
+    const size_t n = _behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_created && b->IsActiveAndEnabled()) b->FixedStep();
+    }
+    const float dt = _app->time.fixedDeltaTime;
+    for (auto& s : _systems) s->FixedStep(dt);
+}
+
+void Scene::RunFrame() {
+    for (auto& s : _systems) s->BeforeFrame();
+    size_t n = _behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_created && b->IsActiveAndEnabled()) b->Frame();
+    }
+    ResumeRoutines();
+    n = _behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_created && b->IsActiveAndEnabled()) b->LateFrame();
+    }
+    for (auto& s : _systems) s->AfterFrame();
+}
+
+void Scene::RunRender() {
+    for (auto& s : _systems) s->Render();
+}
+
+void Scene::StartRoutine(Behaviour& owner, Routine routine) {
+    if (!owner.IsActiveAndEnabled()) return;
+    routine.SetClock(&_app->time.time);
+    routine.Resume();
+    if (routine.Done()) return;
+    _routines.push_back(Running{&owner, owner.Object().Id(), std::move(routine), _app->time.frameCount});
+}
+
+void Scene::StopRoutines(const Behaviour& owner) {
+    for (Running& r : _routines)
+        if (r.owner == &owner) r.owner = nullptr;  // removed after the resume pass
+}
+
+void Scene::ResumeRoutines() {
+    const uint64_t frame = _app->time.frameCount;
+    const double now = _app->time.time;
+    const size_t n = _routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        Running& r = _routines[i];
+        if (!r.owner) continue;
+        if (!IsAlive(r.ownerId) || !r.owner->IsActiveAndEnabled()) {
+            r.owner = nullptr;
+            continue;
+        }
+        if (!r.routine.Ready(now, frame > r.suspendedFrame)) continue;
+        _routines[i].routine.Resume();  // may start routines: no references held across it
+        _routines[i].suspendedFrame = frame;
+        if (_routines[i].routine.Done()) _routines[i].owner = nullptr;
+    }
+    std::erase_if(_routines, [](const Running& r) { return r.owner == nullptr; });
+}
+
+static void MarkSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (SceneObject* c : o.Children()) MarkSubtree(*c, out);
+}
+
+void Scene::FlushDestroyed() {
+    while (!_pendingDestroy.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(_pendingDestroy);
+        for (SceneObject* root : batch) DestroyNow(*root);
+    }
+}
+
+void Scene::DestroyNow(SceneObject& root) {
+    if (!IsAlive(root.Id())) return;
+    // The object is already flagged, so it counts as inactive: tell its components.
+    if (_live && root._activeSelf && (!root._parent || root._parent->ActiveInHierarchy()))
+        root.PropagateActivation(false);
+    std::vector<SceneObject*> subtree;
+    MarkSubtree(root, subtree);
+    for (SceneObject* o : subtree) o->_destroyPending = true;
+    for (SceneObject* o : subtree)
+        for (const auto& c : o->_components) c->OnDestroyed();
+    auto gone = [](const Behaviour* b) { return b->Object().IsDestroyed(); };
+    std::erase_if(_behaviours, gone);
+    std::erase_if(_pendingCreate, gone);
+    for (Running& r : _routines)
+        if (r.owner && r.owner->Object().IsDestroyed()) r.owner = nullptr;
+    std::erase_if(_routines, [](const Running& r) { return r.owner == nullptr; });
+    // A destroyed object also leaves the pending list if it was queued on its own.
+    std::erase_if(_pendingDestroy, [](const SceneObject* o) { return o->IsDestroyed(); });
+
+    if (root._parent) {
+        auto& siblings = root._parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+    } else {
+        RemoveRoot(root);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        const ObjectId id = (*it)->Id();
+        Slot& slot = _slots[id.index];
+        slot.object.reset();
+        ++slot.generation;
+        if (slot.generation == 0) slot.generation = 1;
+        _freeSlots.push_back(id.index);
+    }
+}
+
+}  // namespace engine

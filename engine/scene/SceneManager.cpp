@@ -1,0 +1,101 @@
+#include "engine/scene/SceneManager.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+AsyncLoad::~AsyncLoad() {
+    if (_worker.joinable()) _worker.join();
+}
+
+SceneManager::SceneManager(App& app, std::string sceneDirectory) : _app(app), _directory(std::move(sceneDirectory)) {}
+
+SceneManager::~SceneManager() {
+    for (auto& op : _async)
+        if (op->_worker.joinable()) op->_worker.join();
+    _active.reset();
+}
+
+std::string SceneManager::PathOf(const std::string& name) const { return _directory + "/" + name + ".json"; }
+
+bool SceneManager::Exists(const std::string& name) const {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
+    return std::filesystem::is_regular_file(PathOf(name));
+}
+
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name) const {
+    if (!Exists(name)) throw SceneError(PathOf(name) + ": no scene named \"" + name + "\"");
+    SceneDef def = LoadSceneFile(PathOf(name), name, *_app.registry, *_app.templates);
+    SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
+    return builder.Build(_app, def);
+}
+
+void SceneManager::LoadScene(const std::string& name) { _pendingSync = name; }
+
+std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->_name = name;
+    AsyncLoad* raw = op.get();
+    op->_worker = std::thread([this, raw] {
+        try {
+            if (!Exists(raw->_name)) throw SceneError(PathOf(raw->_name) + ": no scene named \"" + raw->_name + "\"");
+            SceneDef def = LoadSceneFile(PathOf(raw->_name), raw->_name, *_app.registry, *_app.templates);
+            raw->_progress = 0.3f;
+            SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
+            raw->_scene = builder.Build(_app, def);
+            raw->_progress = 0.9f;
+        } catch (const std::exception& e) {
+            raw->_error = e.what();
+        }
+        raw->_built = true;
+    });
+    _async.push_back(op);
+    return op;
+}
+
+void SceneManager::Activate(std::unique_ptr<Scene> scene) {
+    // The old scene goes first: its objects and systems end before the new one starts.
+    _active.reset();
+    _active = std::move(scene);
+    _active->Activate();
+    if (onSceneActivated) onSceneActivated(*_active);
+}
+
+void SceneManager::Fail(const std::string& message) {
+    if (_error.empty()) _error = message;
+    if (_app.log) *_app.log << message << std::endl;
+}
+
+bool SceneManager::ProcessPending() {
+    if (!_pendingSync.empty()) {
+        const std::string name = std::exchange(_pendingSync, {});
+        try {
+            Activate(Build(name));
+        } catch (const std::exception& e) {
+            Fail(e.what());
+            return false;
+        }
+    }
+    for (size_t i = 0; i < _async.size(); ++i) {
+        std::shared_ptr<AsyncLoad> op = _async[i];
+        if (!op->_built) continue;
+        op->_worker.join();
+        _async.erase(_async.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+        if (!op->_error.empty()) {
+            Fail(op->_error);
+            return false;
+        }
+        Activate(std::move(op->_scene));
+        op->_progress = 1.0f;
+        op->_done = true;
+    }
+    return !Failed();
+}
+
+}  // namespace engine

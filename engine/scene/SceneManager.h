@@ -1,0 +1,81 @@
+#pragma once
+// Scenes by name (assets/scenes/<Name>.json): load one replacing all loaded scenes at the end
+// of the frame, or build one in the background and let it take over when ready.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class AssetLibrary;
+class ComponentRegistry;
+class TemplateLibrary;
+
+// A background load: progress 0..1, done once the scene has taken over.
+class AsyncLoad {
+public:
+    ~AsyncLoad();
+    float Progress() const { return _progress.load(); }
+    bool IsDone() const { return _done.load(); }
+    const std::string& SceneName() const { return _name; }
+
+private:
+    friend class SceneManager;
+    std::string _name;
+    std::atomic<float> _progress{0.0f};
+    std::atomic<bool> _built{false};
+    std::atomic<bool> _done{false};
+    std::unique_ptr<Scene> _scene;  // written by the worker before _built
+    std::string _error;
+    std::thread _worker;
+};
+
+class SceneManager {
+public:
+    SceneManager(App& app, std::string sceneDirectory);
+    ~SceneManager();
+
+    bool Exists(const std::string& name) const;
+    // Parses and builds the scene now, on this thread. Throws SceneError.
+    std::unique_ptr<Scene> Build(const std::string& name) const;
+
+    // Replaces all loaded scenes with `name` at the end of this frame. The latest request wins.
+    void LoadScene(const std::string& name);
+    // Parses and builds `name` on a worker thread; the scene takes over at the end of the first
+    // frame after it is ready.
+    std::shared_ptr<const AsyncLoad> LoadSceneAsync(const std::string& name);
+
+    Scene* Active() const { return _active.get(); }
+    // Makes `scene` the live one now (start-up and tests).
+    void Activate(std::unique_ptr<Scene> scene);
+
+    // End of frame: switches to a requested or ready scene. False once a scene failed to
+    // load; Error() then holds the message (also written to the log).
+    bool ProcessPending();
+    bool Failed() const { return !_error.empty(); }
+    const std::string& Error() const { return _error; }
+
+    // Called after each switch with the new scene (the app prints "scene <Name> t=<time>").
+    std::function<void(Scene&)> onSceneActivated;
+
+private:
+    std::string PathOf(const std::string& name) const;
+    void Fail(const std::string& message);
+
+    App& _app;
+    std::string _directory;
+    std::string _pendingSync;
+    std::vector<std::shared_ptr<AsyncLoad>> _async;
+    std::unique_ptr<Scene> _active;
+    std::string _error;
+};
+
+}  // namespace engine
