@@ -1,0 +1,50 @@
+#pragma once
+// OpenGL 3.3 core / ES 3.0 renderer on a Window's context. See Renderer.h for the frame
+// order and Quality.h for what each quality level costs.
+
+#include <memory>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+class GlRenderer final : public Renderer {
+public:
+    // Compiles the shaders and makes the built-in textures; the message carries the GL
+    // shader log on failure. `window` must outlive the renderer.
+    static RenderStatus Create(Window& window, std::unique_ptr<GlRenderer>& out);
+    ~GlRenderer() override;
+
+    MeshId CreateMesh(const MeshData& mesh) override;
+    void DestroyMesh(MeshId id) override;
+    TextureId CreateTexture(std::span<const std::uint8_t> rgba8, int width, int height, TextureFilter filter,
+                            TextureWrap wrap) override;
+    void DestroyTexture(TextureId id) override;
+    bool IsAlive(MeshId id) const override;
+    bool IsAlive(TextureId id) const override;
+
+    void BeginFrame(const FrameSettings& settings) override;
+    void SetCamera(const Camera& camera) override;
+    void SetDirectionalLight(const DirectionalLight& light) override;
+    void AddPointLight(const PointLight& light) override;
+    void AddSpotLight(const SpotLight& light) override;
+    void Submit(MeshId mesh, const Material& material, const glm::mat4& model, bool castsShadow) override;
+    void SubmitBillboards(const BillboardBatch& batch) override;
+    void DrawQuad2D(const Quad2D& quad) override;
+    void EndFrame() override;
+    RenderStatus ScreenshotToPng(const std::string& path) override;
+
+    glm::ivec2 DrawableSize() const override;
+    const FrameStats& LastFrameStats() const override;
+    // "vendor / renderer / version" of the context, for logs and benchmark reports.
+    std::string DeviceDescription() const;
+
+    struct Impl;
+    explicit GlRenderer(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Terrain meshes from a height grid, split into square chunks that each carry their own
+// bounds so the renderer can cull them; one piece would be drawn whole even when most of it
+// is behind the camera.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+// Optional vertex colouring: blends low -> high by height, then towards `steep` by slope.
+struct HeightfieldColouring {
+    bool enabled = false;
+    glm::vec4 low{0.76f, 0.70f, 0.50f, 1.0f};    // at or below lowHeight
+    glm::vec4 high{0.36f, 0.50f, 0.22f, 1.0f};   // at or above highHeight
+    glm::vec4 steep{0.45f, 0.40f, 0.36f, 1.0f};  // on slopes past steepStart
+    float lowHeight = 0.0f;   // metres, world Y
+    float highHeight = 10.0f; // metres, world Y, > lowHeight
+    float steepStart = 0.25f; // 1 - normal.y where rock starts, 0..1
+    float steepFull = 0.5f;   // 1 - normal.y where it is all rock, > steepStart, 0..1
+};
+
+struct HeightfieldDesc {
+    int columns = 0;  // samples along X, >= 2
+    int rows = 0;     // samples along Z, >= 2
+    std::span<const float> heights;  // row-major: heights[row * columns + column], metres
+    float cellSize = 1.0f;           // metres between samples, > 0
+    glm::vec3 origin{0.0f};          // world position of sample (0, 0)
+    int chunkCells = 64;             // cells per chunk side, 1..255 (keeps 16-bit friendly)
+    float uvPerMetre = 0.125f;       // texture repeats per metre, > 0
+    glm::vec4 colour{1.0f};          // vertex colour when colouring is off
+    HeightfieldColouring colouring;
+};
+
+struct HeightfieldChunk {
+    MeshData mesh;   // positions in world space (the model matrix is identity)
+    Bounds bounds;   // same as mesh.bounds, kept here for the culler
+    int chunkX = 0;  // chunk column, 0-based along X
+    int chunkZ = 0;  // chunk row, 0-based along Z
+};
+
+// Chunks in row order (z then x). Normals are smooth across chunk seams because they are
+// taken from the whole grid. Returns no chunks when the description is invalid
+// (too few samples, heights.size() != columns * rows, cellSize <= 0).
+std::vector<HeightfieldChunk> BuildHeightfieldChunks(const HeightfieldDesc& desc);
+
+// Height at a world XZ position, bilinear between samples, clamped to the grid's edge.
+float SampleHeightfield(const HeightfieldDesc& desc, float worldX, float worldZ);
+
+}  // namespace engine

@@ -1,0 +1,387 @@
+// Drawing one recorded frame: quality targets, culling, light selection, then the passes.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Frustum.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/gl/GlRendererImpl.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine {
+namespace {
+
+// Shadows cover this much of the view; the rest is unshadowed but fogged anyway.
+float ShadowDistance(const QualityPreset& p) { return p.shadowMapSize >= 2048 ? 90.0f : 60.0f; }
+
+glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : fallback;
+}
+
+// Camera with the far plane pulled in to the quality level's draw distance.
+Camera EffectiveCamera(const Camera& c, const QualityPreset& p) {
+    Camera e = c;
+    e.farPlane = std::max(std::min(c.farPlane, p.drawDistance), c.nearPlane * 2.0f);
+    return e;
+}
+
+// Light view-projection that fits a sphere around the nearer part of the view frustum.
+// The sphere's radius does not change as the camera turns, and its centre is snapped to
+// whole shadow texels, so shadow edges do not crawl while driving.
+glm::mat4 FitSunShadow(const Camera& cam, const glm::vec3& lightDir, float distance, int mapSize) {
+    Camera slice = cam;
+    slice.farPlane = std::max(distance, cam.nearPlane * 2.0f);
+    const glm::mat4 inv = glm::inverse(slice.ViewProjection());
+    glm::vec3 corners[8];
+    int n = 0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            for (int z = -1; z <= 1; z += 2) {
+                const glm::vec4 p = inv * glm::vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f);
+                corners[n++] = glm::vec3(p) / p.w;
+            }
+    // Sphere through the slice: centre on the view axis, radius to the furthest corner.
+    const glm::vec3 eye = cam.Position(), fwd = cam.Forward();
+    const glm::vec3 centre = eye + fwd * (slice.nearPlane + slice.farPlane) * 0.5f;
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+
+    const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), lightDir, up);
+    // Snap the centre, in light space, to the texel grid.
+    glm::vec3 ls = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(mapSize);
+    ls.x = std::floor(ls.x / texel) * texel;
+    ls.y = std::floor(ls.y / texel) * texel;
+    // Casters up to 200 m towards the sun from the sphere still throw shadows into it.
+    const float behind = 200.0f;
+    const glm::mat4 proj = glm::ortho(ls.x - radius, ls.x + radius, ls.y - radius, ls.y + radius,
+                                      -ls.z - radius - behind, -ls.z + radius);
+    return proj * lightView;
+}
+
+}  // namespace
+
+void GlRenderer::Impl::ApplyQuality(int level, glm::ivec2 drawable) {
+    if (level == appliedQuality && drawable == appliedDrawable) return;
+    appliedQuality = level;
+    appliedDrawable = drawable;
+    preset = QualityPresetFor(level);
+    const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * preset.renderScale)), glm::ivec2(1));
+    if (preset.renderScale < 1.0f || preset.msaaSamples > 0) {
+        if (!sceneTarget.Resize(scaled, preset.msaaSamples)) sceneTarget.Release();  // fall back to direct drawing
+    } else {
+        sceneTarget.Release();
+    }
+    if (preset.shadowMapSize > 0) {
+        if (!shadowMap.Resize(preset.shadowMapSize)) shadowMap.Release();
+    } else {
+        shadowMap.Release();
+    }
+}
+
+void GlRenderer::Impl::BindTexture(GLenum unit, TextureId id, GLuint fallback) {
+    const GpuTexture* t = textures.Get(id);
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, t ? t->texture.Get() : fallback);
+}
+
+FrameStats GlRenderer::Impl::DrawRecorded() {
+    FrameStats st;
+    st.rejected = rejectedThisFrame;
+    const glm::ivec2 drawable = window.DrawableSize();
+    ApplyQuality(settings.qualityLevel, drawable);
+    const Camera cam = EffectiveCamera(camera, preset);
+    const Frustum frustum(cam.ViewProjection());
+    const glm::vec3 eye = cam.Position();
+    const glm::vec3 fwd = cam.Forward();
+
+    // Cull and build sort orders. Opaque: by unlit flag, texture, then mesh, so state changes
+    // are few; transparent: back to front.
+    opaqueOrder.clear();
+    transparentOrder.clear();
+    casterOrder.clear();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        DrawItem& it = items[i];
+        const GpuMesh* mesh = meshes.Get(it.mesh);
+        if (!mesh) { ++st.rejected; continue; }  // destroyed after submission
+        ++st.submitted;
+        it.world = mesh->bounds.Transformed(it.model);
+        if (it.castsShadow) casterOrder.push_back(i);
+        if (!frustum.Intersects(it.world)) { ++st.culled; continue; }
+        it.viewDepth = glm::dot(it.world.Centre() - eye, fwd);
+        if (it.transparent) {
+            transparentOrder.push_back(i);
+        } else {
+            it.sortKey = (static_cast<std::uint64_t>(it.material.unlit) << 63) |
+                         (static_cast<std::uint64_t>(it.material.texture.index & 0x7FFFFFFFu) << 32) | it.mesh.index;
+            opaqueOrder.push_back(i);
+        }
+    }
+    std::sort(opaqueOrder.begin(), opaqueOrder.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return items[a].sortKey < items[b].sortKey; });
+    std::sort(transparentOrder.begin(), transparentOrder.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return items[a].viewDepth > items[b].viewDepth; });
+
+    // Shadow map.
+    const bool shadows = hasSun && sun.castShadows && shadowMap.Active() && sun.intensity > 0.0f;
+    glm::mat4 shadowMatrix(0.0f);
+    if (shadows) {
+        const glm::vec3 dir = SafeNormalize(sun.direction, glm::vec3(0, -1, 0));
+        const glm::mat4 lightVp = FitSunShadow(cam, dir, std::min(ShadowDistance(preset), cam.farPlane), shadowMap.Size());
+        ShadowPass(lightVp, st);
+        const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        shadowMatrix = bias * lightVp;
+    }
+
+    MainPass(cam, shadowMatrix, shadows, st);
+    BillboardPass(cam, st);
+    if (sceneTarget.Active()) sceneTarget.BlitToDefault(drawable);
+    UiPass(drawable, st);
+    return st;
+}
+
+void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
+    const Frustum lightFrustum(lightVp);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.Framebuffer());
+    glViewport(0, 0, shadowMap.Size(), shadowMap.Size());
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProgram.Get());
+    glUniformMatrix4fv(du.viewProj, 1, GL_FALSE, glm::value_ptr(lightVp));
+    for (std::uint32_t i : casterOrder) {
+        const DrawItem& it = items[i];
+        if (!lightFrustum.Intersects(it.world)) continue;
+        const GpuMesh* mesh = meshes.Get(it.mesh);
+        glUniformMatrix4fv(du.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        glBindVertexArray(mesh->vao.Get());
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
+        ++st.drawCalls;
+        ++st.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix, bool shadows, FrameStats& st) {
+    const glm::ivec2 size = sceneTarget.Active() ? sceneTarget.Size() : window.DrawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.Active() ? sceneTarget.Framebuffer() : 0);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(settings.clearColour.r, settings.clearColour.g, settings.clearColour.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    const glm::mat4 viewProj = cam.ViewProjection();
+    const glm::vec3 eye = cam.Position();
+    const Frustum frustum(viewProj);
+
+    // Fog never ends past the draw distance, so the far plane is hidden in it.
+    const float fogEnd = std::min(settings.fogEnd, cam.farPlane * 0.98f);
+    const float fogStart = std::min(settings.fogStart, fogEnd * 0.9f);
+    const glm::vec2 fogRange(fogStart, 1.0f / std::max(fogEnd - fogStart, 1e-3f));
+
+    // Keep the lights nearest the camera that can touch something visible.
+    for (LocalLight& l : lights) {
+        Bounds b;
+        b.min = glm::vec3(l.posRange) - glm::vec3(l.posRange.w);
+        b.max = glm::vec3(l.posRange) + glm::vec3(l.posRange.w);
+        l.score = frustum.Intersects(b) ? glm::length(glm::vec3(l.posRange) - eye) - l.posRange.w : 1e30f;
+    }
+    std::sort(lights.begin(), lights.end(), [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
+    int lightCount = 0;
+    std::array<glm::vec4, MaxLocalLights> posRange{}, colour{}, spot{};
+    for (const LocalLight& l : lights) {
+        if (lightCount >= preset.maxLocalLights || l.score >= 1e30f) break;
+        const auto k = static_cast<std::size_t>(lightCount++);
+        posRange[k] = l.posRange;
+        colour[k] = l.colour;
+        spot[k] = l.spot;
+    }
+    st.localLights = lightCount;
+
+    const glm::vec3 sunDir = hasSun ? -SafeNormalize(sun.direction, glm::vec3(0, -1, 0)) : glm::vec3(0, 1, 0);
+    const glm::vec3 sunColour = hasSun ? sun.colour * sun.intensity : glm::vec3(0.0f);
+
+    glUseProgram(meshProgram.Get());
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(mu.shadowStrength, shadows ? 0.75f : 0.0f);
+    const float texel = shadows ? 1.0f / static_cast<float>(shadowMap.Size()) : 0.0f;
+    glUniform2f(mu.shadowTexel, texel, texel);
+    glUniform3fv(mu.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(mu.sunColour, 1, glm::value_ptr(sunColour));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(settings.ambient));
+    glUniform1i(mu.lightCount, lightCount);
+    glUniform4fv(mu.lightPosRange, MaxLocalLights, glm::value_ptr(posRange[0]));
+    glUniform4fv(mu.lightColour, MaxLocalLights, glm::value_ptr(colour[0]));
+    glUniform4fv(mu.lightSpot, MaxLocalLights, glm::value_ptr(spot[0]));
+    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(eye));
+    glUniform3fv(mu.fogColour, 1, glm::value_ptr(settings.fogColour));
+    glUniform2fv(mu.fogRange, 1, glm::value_ptr(fogRange));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.Texture() : noShadowTexture.Get());
+
+    GLuint boundVao = 0;
+    std::uint64_t boundTexture = ~0ull;
+    auto drawItem = [&](const DrawItem& it) {
+        const GpuMesh* mesh = meshes.Get(it.mesh);
+        const std::uint64_t tex = (static_cast<std::uint64_t>(it.material.texture.generation) << 32) | it.material.texture.index;
+        if (tex != boundTexture) {
+            BindTexture(GL_TEXTURE0, it.material.texture, whiteTexture.Get());
+            boundTexture = tex;
+        }
+        if (mesh->vao.Get() != boundVao) {
+            glBindVertexArray(mesh->vao.Get());
+            boundVao = mesh->vao.Get();
+        }
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(mu.colour, 1, glm::value_ptr(it.material.colour));
+        glUniform3fv(mu.emissive, 1, glm::value_ptr(it.material.emissive));
+        glUniform1f(mu.unlit, it.material.unlit ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
+        ++st.drawCalls;
+        st.triangles += mesh->indexCount / 3;
+    };
+    for (std::uint32_t i : opaqueOrder) drawItem(items[i]);
+
+    // Sky after opaque geometry: only uncovered pixels pay for it.
+    if (settings.drawSky) {
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(skyProgram.Get());
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(su.cameraPos, 1, glm::value_ptr(eye));
+        glUniform3fv(su.zenith, 1, glm::value_ptr(settings.skyZenith));
+        glUniform3fv(su.horizon, 1, glm::value_ptr(settings.skyHorizon));
+        glUniform3fv(su.fogColour, 1, glm::value_ptr(settings.fogColour));
+        glUniform3fv(su.sunDir, 1, glm::value_ptr(sunDir));
+        glUniform3fv(su.sunColour, 1, glm::value_ptr(sunColour));
+        glBindVertexArray(emptyVao.Get());
+        boundVao = emptyVao.Get();
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++st.drawCalls;
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+
+    if (!transparentOrder.empty()) {
+        glUseProgram(meshProgram.Get());
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (std::uint32_t i : transparentOrder) drawItem(items[i]);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
+    if (billboardDraws.empty()) return;
+    constexpr GLsizei Stride = sizeof(BillboardInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
+    const std::size_t bytes = instances.size() * sizeof(BillboardInstance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    const glm::mat4 viewProj = cam.ViewProjection();
+    const glm::vec3 right(cam.view[0][0], cam.view[1][0], cam.view[2][0]);
+    const glm::vec3 up(cam.view[0][1], cam.view[1][1], cam.view[2][1]);
+    const float fogEnd = std::min(settings.fogEnd, cam.farPlane * 0.98f);
+    const float fogStart = std::min(settings.fogStart, fogEnd * 0.9f);
+    const glm::vec2 fogRange(fogStart, 1.0f / std::max(fogEnd - fogStart, 1e-3f));
+
+    glUseProgram(billboardProgram.Get());
+    glUniformMatrix4fv(bu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(bu.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(bu.cameraUp, 1, glm::value_ptr(up));
+    const glm::vec3 eye = cam.Position();
+    glUniform3fv(bu.cameraPos, 1, glm::value_ptr(eye));
+    glUniform3fv(bu.fogColour, 1, glm::value_ptr(settings.fogColour));
+    glUniform2fv(bu.fogRange, 1, glm::value_ptr(fogRange));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(billboardVao.Get());
+    for (const BillboardDraw& d : billboardDraws) {
+        const bool additive = d.blend == BillboardBlend::Additive;
+        if (additive) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(bu.additive, additive ? 1.0f : 0.0f);
+        BindTexture(GL_TEXTURE0, d.texture, dotTexture.Get());
+        // No base-instance in GL 3.3 / ES 3.0: point the attributes at the batch instead.
+        const std::size_t offset = static_cast<std::size_t>(d.first) * sizeof(BillboardInstance);
+        glVertexAttribPointer(gl::attrib::Instance, 4, GL_FLOAT, GL_FALSE, Stride,
+                              reinterpret_cast<const void*>(offset + offsetof(BillboardInstance, posSize)));
+        glVertexAttribPointer(gl::attrib::InstanceColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, Stride,
+                              reinterpret_cast<const void*>(offset + offsetof(BillboardInstance, colour)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(d.count));
+        ++st.drawCalls;
+        st.billboards += static_cast<int>(d.count);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::UiPass(glm::ivec2 drawable, FrameStats& st) {
+    st.quads2D = static_cast<int>(uiVertices.size() / 6);
+    if (uiBatches.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.Get());
+    const std::size_t bytes = uiVertices.size() * sizeof(Vertex2D);
+    if (bytes > uiCapacity) {
+        uiCapacity = std::max(bytes, uiCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices.data());
+    glUseProgram(uiProgram.Get());
+    glUniform2f(uu.invHalfSize, 2.0f / static_cast<float>(drawable.x), 2.0f / static_cast<float>(drawable.y));
+    glBindVertexArray(uiVao.Get());
+    for (const UiBatch& b : uiBatches) {
+        BindTexture(GL_TEXTURE0, b.texture, whiteTexture.Get());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++st.drawCalls;
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine

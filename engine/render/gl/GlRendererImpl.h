@@ -1,0 +1,135 @@
+#pragma once
+// GlRenderer's state: GPU resources, the programs with their uniform locations, and the
+// current frame as recorded between BeginFrame and EndFrame. Recording copies everything,
+// so the frame can be drawn again for a screenshot.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/FrameTypes.h"
+#include "engine/render/HandlePool.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/Quad2D.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Window.h"
+#include "engine/render/gl/GlObjects.h"
+#include "engine/render/gl/GlTargets.h"
+
+namespace engine {
+
+struct GlRenderer::Impl {
+    struct GpuMesh {
+        gl::VertexArray vao;
+        gl::Buffer vertices, indices;
+        GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_SHORT;
+        Bounds bounds;
+    };
+    struct GpuTexture {
+        gl::Texture texture;
+        int width = 0, height = 0;
+    };
+    struct DrawItem {
+        MeshId mesh;
+        Material material;
+        glm::mat4 model{1.0f};
+        Bounds world;
+        float viewDepth = 0.0f;   // metres, for back-to-front blending
+        std::uint64_t sortKey = 0;
+        bool castsShadow = true;
+        bool transparent = false;
+    };
+    struct LocalLight {
+        glm::vec4 posRange{0.0f};  // xyz position, w range
+        glm::vec4 colour{0.0f};    // rgb colour * intensity, w 1 / (cos inner - cos outer)
+        glm::vec4 spot{0.0f};      // xyz direction, w cos outer (-2: point light, always lit)
+        float score = 0.0f;        // lower is kept first
+    };
+    struct BillboardInstance {
+        glm::vec4 posSize{0.0f};
+        std::array<std::uint8_t, 4> colour{};
+    };
+    struct BillboardDraw {
+        std::uint32_t first = 0, count = 0;
+        BillboardBlend blend = BillboardBlend::Alpha;
+        TextureId texture;
+    };
+    struct UiBatch {
+        std::uint32_t first = 0, count = 0;  // vertices
+        TextureId texture;
+    };
+
+    struct MeshUniforms {
+        GLint model, normalMatrix, viewProj, shadowMatrix, texture, shadowMap, shadowStrength, shadowTexel, colour,
+            emissive, unlit, sunDir, sunColour, ambient, lightCount, lightPosRange, lightColour, lightSpot,
+            cameraPos, fogColour, fogRange;
+    };
+    struct DepthUniforms { GLint model, viewProj; };
+    struct SkyUniforms { GLint invViewProj, cameraPos, zenith, horizon, fogColour, sunDir, sunColour; };
+    struct BillboardUniforms {
+        GLint viewProj, cameraRight, cameraUp, texture, cameraPos, fogColour, fogRange, additive;
+    };
+    struct UiUniforms { GLint invHalfSize, texture; };
+
+    explicit Impl(Window& w) : window(w), gles(w.IsGles()) {}
+    RenderStatus Init();
+
+    const GpuTexture* ResolveTexture(TextureId id) const;
+    // Draws the recorded frame into the default framebuffer's back buffer (no swap).
+    FrameStats DrawRecorded();
+    void ApplyQuality(int level, glm::ivec2 drawable);
+    void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
+    void MainPass(const Camera& camera, const glm::mat4& shadowMatrix, bool shadows, FrameStats& stats);
+    void BillboardPass(const Camera& camera, FrameStats& stats);
+    void UiPass(glm::ivec2 drawable, FrameStats& stats);
+    void BindTexture(GLenum unit, TextureId id, GLuint fallback);
+
+    Window& window;
+    bool gles;
+    HandlePool<MeshId, GpuMesh> meshes;
+    HandlePool<TextureId, GpuTexture> textures;
+
+    gl::Program meshProgram, depthProgram, skyProgram, billboardProgram, uiProgram;
+    MeshUniforms mu{};
+    DepthUniforms du{};
+    SkyUniforms su{};
+    BillboardUniforms bu{};
+    UiUniforms uu{};
+    gl::Texture whiteTexture, dotTexture, noShadowTexture;
+    gl::VertexArray emptyVao;
+    gl::VertexArray billboardVao;
+    gl::Buffer cornerBuffer, instanceBuffer;
+    std::size_t instanceCapacity = 0;
+    gl::VertexArray uiVao;
+    gl::Buffer uiBuffer;
+    std::size_t uiCapacity = 0;
+    gl::SceneTarget sceneTarget;
+    gl::ShadowMap shadowMap;
+    int appliedQuality = -1;
+    glm::ivec2 appliedDrawable{0};
+    QualityPreset preset;
+
+    // The recorded frame.
+    bool inFrame = false;
+    bool frameComplete = false;
+    FrameSettings settings;
+    Camera camera;
+    DirectionalLight sun;
+    bool hasSun = false;
+    std::vector<DrawItem> items;
+    std::vector<std::uint32_t> opaqueOrder, transparentOrder, casterOrder;
+    std::vector<LocalLight> lights;
+    std::vector<BillboardInstance> instances;
+    std::vector<BillboardDraw> billboardDraws;
+    std::vector<Vertex2D> uiVertices;
+    std::vector<UiBatch> uiBatches;
+    std::vector<std::uint8_t> readback;
+    FrameStats stats;
+    int rejectedThisFrame = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/render/gl/GlShaders.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Quality.h"
+
+namespace engine::gl {
+namespace {
+
+// Lit meshes. Per-pixel sun with an optional shadow map, a few point/spot lights, a
+// hemisphere-tinted ambient and linear fog; nothing heavier, because the software
+// rasteriser pays for every instruction per pixel.
+const char* MeshVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vShadowCoord;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColour = aColour;
+    vShadowCoord = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* MeshFs = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vShadowCoord;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec4 uColour;
+uniform vec3 uEmissive;
+uniform float uUnlit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[MAX_LIGHTS];
+uniform vec4 uLightColour[MAX_LIGHTS];
+uniform vec4 uLightSpot[MAX_LIGHTS];
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColour;
+
+float SunShadow() {
+    vec3 c = vShadowCoord.xyz / vShadowCoord.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // Four bilinear compare taps: a soft 3x3-ish edge for the price of four fetches.
+    float s = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * uShadowTexel, c.z));
+    s += texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * uShadowTexel, c.z));
+    s += texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * uShadowTexel, c.z));
+    s += texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * uShadowTexel, c.z));
+    return mix(1.0, s * 0.25, uShadowStrength);
+}
+
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColour * uColour;
+    vec3 colour = base.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient * (0.7 + 0.3 * n.y);
+        float ndl = dot(n, uSunDir);
+        if (ndl > 0.0) {
+            float shadow = uShadowStrength > 0.0 ? SunShadow() : 1.0;
+            light += uSunColour * (ndl * shadow);
+        }
+        for (int i = 0; i < MAX_LIGHTS; ++i) {
+            if (i >= uLightCount) break;
+            vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+            float d2 = dot(toLight, toLight);
+            float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
+            if (d2 >= r2) continue;
+            vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+            float window = 1.0 - d2 / r2;
+            float att = window * window / (1.0 + d2);
+            float cone = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightColour[i].w, 0.0, 1.0);
+            light += uLightColour[i].rgb * (max(dot(n, l), 0.0) * att * cone);
+        }
+        colour *= light;
+    }
+    colour += uEmissive;
+    float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColour = vec4(mix(colour, uFogColour, fog), base.a);
+}
+)";
+
+const char* DepthVs = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* DepthFs = R"(
+layout(location = 0) out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
+// Full-screen triangle at the far plane; drawn after opaque geometry so covered pixels are
+// rejected by the depth test before shading.
+const char* SkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* SkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uFogColour;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+    // Fog colour hugs the horizon so distant terrain melts into the sky.
+    sky = mix(uFogColour, sky, smoothstep(0.0, 0.18, dir.y));
+    float sun = max(dot(dir, uSunDir), 0.0);
+    sky += uSunColour * (pow(sun, 400.0) * 1.5 + pow(sun, 12.0) * 0.18);
+    fragColour = vec4(sky, 1.0);
+}
+)";
+
+const char* BillboardVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aInstance;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vWorldPos;
+void main() {
+    vec3 world = aInstance.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aInstance.w;
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    vColour = aColour;
+    vWorldPos = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* BillboardFs = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vWorldPos;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform float uAdditive;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColour;
+    float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    // Additive light fades out in fog; alpha smoke takes the fog colour.
+    if (uAdditive > 0.5) fragColour = vec4(c.rgb * c.a * (1.0 - fog), 1.0);
+    else fragColour = vec4(mix(c.rgb, uFogColour, fog), c.a);
+}
+)";
+
+const char* UiVs = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uInvHalfSize;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition * uInvHalfSize - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* UiFs = R"(
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColour;
+void main() { fragColour = texture(uTexture, vUv) * vColour; }
+)";
+
+std::string Preamble(bool gles) {
+    std::string p = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                           "precision mediump sampler2DShadow;\n"
+                         : "#version 330 core\n";
+    p += "#define MAX_LIGHTS " + std::to_string(MaxLocalLights) + "\n";
+    return p;
+}
+
+const char* KindName(ProgramKind k) {
+    switch (k) {
+        case ProgramKind::Mesh: return "mesh";
+        case ProgramKind::Depth: return "shadow depth";
+        case ProgramKind::Sky: return "sky";
+        case ProgramKind::Billboard: return "billboard";
+        case ProgramKind::Ui: return "ui";
+    }
+    return "?";
+}
+
+RenderStatus Compile(GLenum stage, const std::string& source, const char* name, Shader& out) {
+    Shader shader(glCreateShader(stage));
+    const char* src = source.c_str();
+    glShaderSource(shader.Get(), 1, &src, nullptr);
+    glCompileShader(shader.Get());
+    GLint ok = 0;
+    glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(shader.Get(), GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(shader.Get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
+        return RenderStatus::Error(std::string("shader '") + name + "' (" +
+                                   (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") failed to compile: " +
+                                   log.data());
+    }
+    out = std::move(shader);
+    return RenderStatus::Ok();
+}
+
+}  // namespace
+
+RenderStatus BuildProgram(ProgramKind kind, bool gles, Program& out) {
+    const char* vs = nullptr;
+    const char* fs = nullptr;
+    switch (kind) {
+        case ProgramKind::Mesh: vs = MeshVs; fs = MeshFs; break;
+        case ProgramKind::Depth: vs = DepthVs; fs = DepthFs; break;
+        case ProgramKind::Sky: vs = SkyVs; fs = SkyFs; break;
+        case ProgramKind::Billboard: vs = BillboardVs; fs = BillboardFs; break;
+        case ProgramKind::Ui: vs = UiVs; fs = UiFs; break;
+    }
+    const std::string pre = Preamble(gles);
+    Shader v, f;
+    if (RenderStatus s = Compile(GL_VERTEX_SHADER, pre + vs, KindName(kind), v); !s) return s;
+    if (RenderStatus s = Compile(GL_FRAGMENT_SHADER, pre + fs, KindName(kind), f); !s) return s;
+    Program program(glCreateProgram());
+    glAttachShader(program.Get(), v.Get());
+    glAttachShader(program.Get(), f.Get());
+    glLinkProgram(program.Get());
+    GLint ok = 0;
+    glGetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(program.Get(), GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(program.Get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
+        return RenderStatus::Error(std::string("shader program '") + KindName(kind) + "' failed to link: " + log.data());
+    }
+    out = std::move(program);
+    return RenderStatus::Ok();
+}
+
+}  // namespace engine::gl

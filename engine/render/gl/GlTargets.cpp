@@ -1,0 +1,105 @@
+#include "engine/render/gl/GlTargets.h"
+
+#include <string>
+
+namespace engine::gl {
+namespace {
+
+RenderStatus CheckComplete(const char* what) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return RenderStatus::Ok();
+    return RenderStatus::Error(std::string(what) + " framebuffer incomplete (status 0x" + std::to_string(status) + ")");
+}
+
+Renderbuffer MakeStorage(GLenum format, glm::ivec2 size, int samples) {
+    Renderbuffer rb = MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, rb.Get());
+    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return rb;
+}
+
+}  // namespace
+
+RenderStatus SceneTarget::Resize(glm::ivec2 size, int samples) {
+    if (Active() && size == _size && samples == _samples) return RenderStatus::Ok();
+    Release();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = samples > maxSamples ? maxSamples : samples;
+    _size = size;
+    _colour = MakeStorage(GL_RGBA8, size, _samples);
+    _depth = MakeStorage(GL_DEPTH_COMPONENT24, size, _samples);
+    _fbo = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth.Get());
+    if (RenderStatus s = CheckComplete("scene"); !s) { Release(); return s; }
+    if (_samples > 0) {
+        _resolveColour = MakeStorage(GL_RGBA8, size, 0);
+        _resolveFbo = MakeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo.Get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColour.Get());
+        if (RenderStatus s = CheckComplete("scene resolve"); !s) { Release(); return s; }
+    }
+    return RenderStatus::Ok();
+}
+
+void SceneTarget::Release() {
+    _fbo.Reset();
+    _colour.Reset();
+    _depth.Reset();
+    _resolveFbo.Reset();
+    _resolveColour.Reset();
+    _size = {0, 0};
+    _samples = 0;
+}
+
+void SceneTarget::BlitToDefault(glm::ivec2 dst) const {
+    GLuint src = _fbo.Get();
+    if (_samples > 0) {  // resolve first: ES may not blit multisamples to a differently formatted target
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo.Get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo.Get());
+        glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = _resolveFbo.Get();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, dst.x, dst.y, GL_COLOR_BUFFER_BIT,
+                      dst == _size ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+RenderStatus ShadowMap::Resize(int size) {
+    if (Active() && size == _size) return RenderStatus::Ok();
+    Release();
+    _size = size;
+    _depth = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, _depth.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    _fbo = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth.Get(), 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (RenderStatus s = CheckComplete("shadow map"); !s) { Release(); return s; }
+    return RenderStatus::Ok();
+}
+
+void ShadowMap::Release() {
+    _fbo.Reset();
+    _depth.Reset();
+    _size = 0;
+}
+
+}  // namespace engine::gl
