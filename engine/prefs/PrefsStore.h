@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PrefsDatabase;
+
+// How hard a write is pushed to disk before SetX returns.
+enum class PrefsDurability {
+    // synchronous=NORMAL in WAL mode: the commit is in the OS before returning, so a killed or
+    // crashed game loses nothing; a power cut may lose the last writes (never corrupts).
+    ProcessCrash,
+    // synchronous=FULL: every commit is fsync'ed, so it also survives power loss. Costs an
+    // fsync per write.
+    PowerLoss,
+};
+
+struct PrefsOptions {
+    PrefsDurability durability = PrefsDurability::ProcessCrash;
+};
+
+// The player's saved progress and settings: int, float and string values under string keys.
+// Reads answer from memory; every write is committed to the file before it returns. Main thread
+// only: nothing is locked.
+class PrefsStore {
+    struct PassKey {};
+
+public:
+    // Opens (creating if needed) the store at `path`. A file that cannot be opened or is
+    // damaged is renamed aside (e.g. "<path>.damaged-<unix time>", never overwritten), one line
+    // naming both paths goes to `errors`, and a fresh store is started at `path`. If even that
+    // fails the store runs in memory only (one more line on `errors`) -- it never throws.
+    // `errors` must outlive the store: write failures while running are reported there too.
+    static std::unique_ptr<PrefsStore> Open(const std::string& path, std::ostream& errors);
+    static std::unique_ptr<PrefsStore> Open(const std::string& path, std::ostream& errors,
+                                            const PrefsOptions& options);
+    static std::unique_ptr<PrefsStore> InMemory();   // no file; for tests
+
+    PrefsStore(PassKey, std::ostream& errors);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // Typed like a player-preferences store: a key holds one kind of value; reading it as
+    // another kind gives the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);      // committed before returning
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    const std::string& Path() const;                  // empty when in memory
+    bool IsPersistent() const;
+
+    // One stored value; exposed for the file backend.
+    using Value = std::variant<int, float, std::string>;
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    template <typename T, typename Arg>
+    void Set(std::string_view key, Arg&& value);
+    const Value* Find(std::string_view key) const;
+    // Runs a write against the file; on failure keeps going in memory and tries to bring the
+    // file back in line with memory on the next write.
+    template <typename Write>
+    void Commit(Write&& write);
+    // Opens a new file at the path with every value in memory; empty on success, else why not.
+    std::string RecoverFile();
+    std::vector<std::pair<std::string_view, const Value*>> Snapshot() const;
+
+    ValueMap _values;
+    std::unique_ptr<PrefsDatabase> _db;   // null when in memory only
+    std::string _path;                    // empty when in memory only
+    std::ostream* _errors;
+    PrefsDurability _durability = PrefsDurability::ProcessCrash;
+    bool _fileBehind = false;   // a write failed: the file lacks changes that memory has
+};
+
+// The default file: SDL_GetPrefPath("ScrapRun", "ScrapRun") + "progress.db", unless the
+// environment variable SCRAPRUN_PREFS names another file. (The --prefs flag is handled by the app.)
+std::string DefaultPrefsPath();
+
+}  // namespace engine
