@@ -1,0 +1,121 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+
+namespace engine {
+namespace {
+
+class DefaultFont : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists(Font::DefaultRegularPath)) return;
+        Font f;
+        const RenderStatus s = Font::Load(Font::DefaultRegularPath, 32.0f, f);
+        ASSERT_TRUE(s) << s.Message();
+        Loaded() = std::move(f);
+    }
+    static Font& Loaded() {
+        static Font font;
+        return font;
+    }
+    void SetUp() override {
+        if (!Loaded().IsLoaded()) GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
+    }
+    const Font& font = Loaded();
+};
+
+TEST_F(DefaultFont, MetricsAndAtlasAreSane) {
+    EXPECT_GT(font.Ascent(), 20.0f);
+    EXPECT_LT(font.Descent(), 0.0f);
+    EXPECT_GE(font.LineHeight(), font.Ascent() - font.Descent());
+    ASSERT_GT(font.AtlasWidth(), 0);
+    EXPECT_EQ(font.AtlasRgba().size(), static_cast<std::size_t>(font.AtlasWidth() * font.AtlasHeight() * 4));
+    int covered = 0;
+    for (std::size_t i = 3; i < font.AtlasRgba().size(); i += 4) covered += font.AtlasRgba()[i] > 0;
+    EXPECT_GT(covered, 1000) << "glyphs were rasterised into the atlas";
+}
+
+TEST_F(DefaultFont, MeasuresWidthAdditivelyAndLinesByLineHeight) {
+    EXPECT_EQ(font.Measure(""), glm::vec2(0.0f));
+    const float w = font.MeasureLine("W"), i = font.MeasureLine("i");
+    EXPECT_GT(w, i * 2.0f) << "proportional font";
+    EXPECT_NEAR(font.MeasureLine("WWWW"), 4.0f * w, 0.01f);
+    EXPECT_NEAR(font.MeasureLine("Hello", 2.0f), 2.0f * font.MeasureLine("Hello"), 1e-3f);
+    EXPECT_LT(font.MeasureLine("AV"), font.MeasureLine("A") + font.MeasureLine("V")) << "kerning pulls AV together";
+
+    const glm::vec2 two = font.Measure("short\na much longer line");
+    EXPECT_FLOAT_EQ(two.x, font.MeasureLine("a much longer line"));
+    EXPECT_FLOAT_EQ(two.y, 2.0f * font.LineHeight());
+}
+
+TEST_F(DefaultFont, LayoutHonoursAlignmentAndBaseline) {
+    struct Case { TextAlign align; float expectedLeft; };
+    const float width = font.MeasureLine("Score 120");
+    for (const Case c : {Case{TextAlign::Left, 500.0f}, Case{TextAlign::Centre, 500.0f - width / 2},
+                         Case{TextAlign::Right, 500.0f - width}}) {
+        std::vector<GlyphQuad> quads;
+        EXPECT_EQ(font.Layout("Score 120", {500, 300}, c.align, 1.0f, quads), 8u) << "no quad for the space";
+        float left = 1e9f, right = -1e9f;
+        for (const GlyphQuad& q : quads) {
+            left = std::min(left, q.min.x);
+            right = std::max(right, q.max.x);
+        }
+        // Glyph ink sits within a couple of pixels of the advance box.
+        EXPECT_NEAR(left, c.expectedLeft, 3.0f);
+        EXPECT_NEAR(right, c.expectedLeft + width, 3.0f);
+    }
+    // 'g' hangs below the baseline and 'H' rises above it; a second line goes down.
+    std::vector<GlyphQuad> quads;
+    font.Layout("Hg\nH", {0, 100}, TextAlign::Left, 1.0f, quads);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_GT(quads[0].max.y, 100.0f + 15.0f);
+    EXPECT_NEAR(quads[0].min.y, 100.0f, 1.5f);
+    EXPECT_LT(quads[1].min.y, 100.0f - 3.0f);
+    EXPECT_NEAR(quads[2].min.y, 100.0f - font.LineHeight(), 1.5f);
+    EXPECT_LT(quads[0].uvMin.y, quads[0].uvMax.y) << "uv v runs down the atlas";
+}
+
+TEST_F(DefaultFont, Latin1DrawsAndUnknownCodePointsFallBack) {
+    std::vector<GlyphQuad> quads;
+    EXPECT_EQ(font.Layout("\xC3\xA9t\xC3\xA9", {0, 0}, TextAlign::Left, 1.0f, quads), 3u);  // "été"
+    EXPECT_NEAR(font.MeasureLine("\xE2\x82\xAC"), font.MeasureLine("?"), 1e-4f) << "euro sign is outside the atlas";
+}
+
+TEST(FontLoad, FailuresNameTheFile) {
+    Font f;
+    RenderStatus s = Font::Load("/nonexistent/Missing.ttf", 20.0f, f);
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.Message().find("/nonexistent/Missing.ttf"), std::string::npos);
+    const std::vector<std::uint8_t> junk(256, 7);
+    s = Font::LoadFromMemory(junk, 20.0f, "junk.ttf", f);
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.Message().find("junk.ttf"), std::string::npos);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(Font::Load(Font::DefaultRegularPath, 1000.0f, f)) << "pixel height out of range";
+}
+
+TEST(Utf8, DecodesValidAndReplacesInvalidSequences) {
+    struct Case { std::string text; std::vector<std::uint32_t> expected; };
+    const Case cases[] = {
+        {"Az", {'A', 'z'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC!", {0x20AC, '!'}},
+        {"\xF0\x9F\x9A\x97", {0x1F697}},
+        {"\xC3", {0xFFFD}},                    // truncated
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},        // overlong '/'
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
+        {"\x80" "a", {0xFFFD, 'a'}},           // stray continuation byte
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> got;
+        for (std::size_t pos = 0; pos < c.text.size();) got.push_back(DecodeUtf8(c.text, pos));
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace engine
