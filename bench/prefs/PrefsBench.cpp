@@ -1,5 +1,7 @@
 // Save store latency: reads from memory, durable writes at both synchronous levels.
-// Each sample is one call; counters give mean and p99 per call.
+// Each sample is one call; counters give mean and p99 per call. The store file goes in $TMPDIR
+// (or /tmp): point it at the disk that holds the user's data folder, not a RAM disk, or the
+// write figures mean nothing.
 
 #include "engine/prefs/PrefsStore.h"
 
@@ -70,7 +72,8 @@ void ReportLatency(benchmark::State& state, std::vector<double>& samplesNs) {
     for (double s : samplesNs) sum += s;
     std::sort(samplesNs.begin(), samplesNs.end());
     const auto at = [&](double q) {
-        return samplesNs[std::min(samplesNs.size() - 1, static_cast<std::size_t>(q * samplesNs.size()))];
+        const auto index = static_cast<std::size_t>(q * static_cast<double>(samplesNs.size()));
+        return samplesNs[std::min(samplesNs.size() - 1, index)];
     };
     state.counters["mean_ns"] = sum / static_cast<double>(samplesNs.size());
     state.counters["p50_ns"] = at(0.50);

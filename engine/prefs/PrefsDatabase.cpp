@@ -206,7 +206,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path,
     // every write, keeps the WAL index in memory, and keeps a second instance from writing over
     // this one's progress (it gets a store in memory instead). Set before the first read, so
     // the WAL index never goes to a shared-memory file.
-    if (sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
         return fail(SQLITE_OK, Message(raw));
     // Until the file passes the checks, closing must not checkpoint a leftover WAL into it: a
     // damaged file is set aside exactly as found.
@@ -234,7 +235,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path,
         if (!HasExpectedColumns(raw)) return fail(SQLITE_CORRUPT, "its table is not as expected");
         std::string badKey;
         if ((rc = LoadRows(raw, result.rows, badKey)) != SQLITE_OK)
-            return fail(rc, badKey.empty() ? Message(raw) : "malformed value under key '" + badKey + "'");
+            return fail(rc, badKey.empty() ? Message(raw)
+                                           : "malformed value under key '" + badKey + "'");
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 

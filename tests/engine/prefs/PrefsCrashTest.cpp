@@ -183,7 +183,8 @@ TEST(PrefsCrash, KilledWriterLosesNoReportedWrite) {
         for (int key = 0; key < KeyCount; ++key) {
             const auto known = committed.find(key);
             if (!store->HasKey(KeyName(key))) {
-                ASSERT_EQ(known, committed.end()) << KeyName(key) << " lost write " << known->second;
+                ASSERT_EQ(known, committed.end())
+                    << KeyName(key) << " lost write " << known->second;
                 continue;
             }
             const std::optional<std::uint32_t> found = WhichWrite(*store, key);

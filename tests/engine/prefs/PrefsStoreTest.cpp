@@ -159,7 +159,8 @@ TEST_F(PrefsFileTest, DeletesPersist) {
     }
     {
         auto store = OpenStore();
-        for (const char* key : {"Brake", "Motor", "Sedan", "LevelValue"}) EXPECT_FALSE(store->HasKey(key));
+        for (const char* key : {"Brake", "Motor", "Sedan", "LevelValue"})
+            EXPECT_FALSE(store->HasKey(key));
         store->SetInt("LevelValue", 4);   // a store erased by the debug button is usable at once
     }
     EXPECT_EQ(OpenStore()->GetInt("LevelValue"), 4);
