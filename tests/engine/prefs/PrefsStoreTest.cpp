@@ -240,6 +240,25 @@ TEST_F(PrefsFileTest, RemovedFileIsRecreatedWithEveryValue) {
     EXPECT_EQ(store->GetInt("Pickup"), 1);
 }
 
+// A second copy of the game must not write over the first one's progress.
+TEST_F(PrefsFileTest, SecondOpenWhileInUseRunsInMemory) {
+    auto first = OpenStore();
+    first->SetInt("LevelValue", 3);
+    std::ostringstream secondErrors;
+    auto second = PrefsStore::Open(_path, secondErrors);
+    EXPECT_FALSE(second->IsPersistent());
+    EXPECT_EQ(LineCount(secondErrors.str()), 1u) << secondErrors.str();
+    EXPECT_NE(secondErrors.str().find(_path), std::string::npos) << secondErrors.str();
+    second->SetInt("LevelValue", 1);
+    first->SetInt("Sedan", 1);
+    second.reset();
+    first.reset();
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("LevelValue"), 3);
+    EXPECT_EQ(store->GetInt("Sedan"), 1);
+    EXPECT_EQ(_errors.str(), "");
+}
+
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
