@@ -74,6 +74,13 @@ std::vector<float> RenderEngine(const std::vector<Firing>& firings, std::size_t 
     }
     NormalisePeak(out, 0.0f);
     for (float& s : out) s = SoftClip(1.7f * s);
+    // Round off the edge of each pulse: an engine heard through its body, not a clicker.
+    Biquad muffle = Biquad::LowPass(4500.0f, 0.7f, rate);
+    if (loop) {
+        FilterLoop(out, muffle);
+    } else {
+        for (float& s : out) s = muffle.Process(s);
+    }
     RemoveDc(out, rate, loop);
     return out;
 }
@@ -172,7 +179,7 @@ AudioClipPtr Crash(const SynthOptions& o) {
         for (float at : rattleAt) rattle += Strike(t - at, 0.0005f, 0.008f);
         rattle = rattleFilter.Process(rattle * rng.Bipolar());
 
-        out[n] = 0.8f * crunch + 1.0f * thud + 0.55f * clank + 0.5f * rattle;
+        out[n] = 0.8f * crunch + 1.0f * thud + 0.55f * clank + 0.3f * rattle;
     }
     NormalisePeak(out, 0.0f);
     for (float& s : out) s = SoftClip(1.4f * s);
@@ -249,7 +256,7 @@ AudioClipPtr Boost(const SynthOptions& o) {
             whine += bell * std::sin(2.0 * std::numbers::pi * (startPhase[i] + cycles));
         }
         const float breathe = 1.0f + 0.25f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 2.0 * u));
-        out[n] = 1.0f * (noiseA[n] + noiseB[n]) * breathe + 0.9f * roar[n] * breathe + 0.05f * static_cast<float>(whine);
+        out[n] = 1.0f * (noiseA[n] + noiseB[n]) * breathe + 0.9f * roar[n] * breathe + 0.08f * static_cast<float>(whine);
     }
     NormalisePeak(out, -4.0f);
     return MonoClip("boost", rate, out);
