@@ -187,6 +187,25 @@ void BM_WriteInt_Full(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteInt_Full)->UseManualTime()->Iterations(3'000);
 
+// What a scene load pays to fold a level's worth of writes (100) into the main file.
+void BM_Checkpoint_Normal(benchmark::State& state) {
+    TempStoreFile file;
+    auto store = FilledStore(file.Path(), engine::PrefsDurability::ProcessCrash);
+    std::vector<double> samples;
+    int value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) store->SetInt("Brake", ++value);
+        const auto t0 = Clock::now();
+        store->Checkpoint();
+        const auto t1 = Clock::now();
+        const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
+        samples.push_back(ns);
+        state.SetIterationTime(ns * 1e-9);
+    }
+    ReportLatency(state, samples);
+}
+BENCHMARK(BM_Checkpoint_Normal)->UseManualTime()->Iterations(200);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -342,6 +342,12 @@ bool PrefsDatabase::ReplaceAll(const std::vector<RowView>& rows) {
     return false;
 }
 
+bool PrefsDatabase::Checkpoint() {
+    return sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                     nullptr) == SQLITE_OK ||
+           Fail();
+}
+
 bool PrefsDatabase::FileMoved() const {
     int moved = 0;
     if (sqlite3_file_control(_db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)

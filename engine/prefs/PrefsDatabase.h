@@ -51,6 +51,8 @@ public:
     bool Erase(std::string_view key);
     bool EraseAll();
     bool ReplaceAll(const std::vector<RowView>& rows);
+    // Copies the WAL into the main file and empties it.
+    bool Checkpoint();
 
     // True when the file at the path is no longer the one open (deleted or replaced), so
     // writes would go nowhere.

@@ -135,6 +135,11 @@ void PrefsStore::DeleteAll() {
     Commit([](PrefsDatabase& db) { return db.EraseAll(); });
 }
 
+void PrefsStore::Checkpoint() {
+    // A file that lags behind memory is brought up to date by the next write instead.
+    if (_db && !_fileBehind) _db->Checkpoint();
+}
+
 const std::string& PrefsStore::Path() const { return _path; }
 bool PrefsStore::IsPersistent() const { return _db != nullptr; }
 

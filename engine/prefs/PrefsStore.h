@@ -62,6 +62,10 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Folds the write-ahead log into the main file (a few fsyncs, milliseconds). Writes do this
+    // by themselves every ~1000 pages of log, which shows as a hitch mid-level; calling it at
+    // scene loads keeps that from happening during play.
+    void Checkpoint();
     const std::string& Path() const;                  // empty when in memory
     bool IsPersistent() const;
 

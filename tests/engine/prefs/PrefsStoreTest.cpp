@@ -167,6 +167,20 @@ TEST_F(PrefsFileTest, DeletesPersist) {
     EXPECT_EQ(_errors.str(), "");
 }
 
+TEST_F(PrefsFileTest, CheckpointEmptiesTheLogAndKeepsEveryValue) {
+    {
+        auto store = OpenStore();
+        for (int i = 0; i < 50; ++i) store->SetInt("Brake", i);
+        EXPECT_GT(std::filesystem::file_size(_path + "-wal"), 0u);
+        store->Checkpoint();
+        EXPECT_EQ(std::filesystem::file_size(_path + "-wal"), 0u);
+        store->SetInt("Motor", 7);
+    }
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Brake"), 49);
+    EXPECT_EQ(store->GetInt("Motor"), 7);
+}
+
 // The file size limit stands in for a full disk: writes to the WAL fail with EFBIG.
 class FileSizeLimit {
 public:
