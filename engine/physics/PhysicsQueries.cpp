@@ -1,0 +1,262 @@
+// Ray casts, sphere casts and sphere overlaps.
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "engine/physics/WorldImpl.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+btVector3 ClosestPointOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+    const btVector3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const btVector3 bp = p - b;
+    const float d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const btVector3 cp = p - c;
+    const float d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct NearTriangle : btTriangleCallback {
+    btVector3 point;
+    float radiusSq = 0.0f;
+    bool found = false;
+    void processTriangle(btVector3* tri, int, int) override {
+        if (found) return;
+        found = (ClosestPointOnTriangle(point, tri[0], tri[1], tri[2]) - point).length2() <= radiusSq;
+    }
+};
+
+// Whether a shape, at `pose`, comes within `radius` of `center`. Primitives are tested
+// exactly; meshes and terrain only over their triangles inside the sphere's bounds.
+bool ShapeWithin(const btCollisionShape* shape, const btTransform& pose, const btVector3& center, float radius) {
+    const btVector3 p = pose.invXform(center);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 q(std::max(std::fabs(p.x()) - h.x(), 0.0f), std::max(std::fabs(p.y()) - h.y(), 0.0f),
+                              std::max(std::fabs(p.z()) - h.z(), 0.0f));
+            return q.length2() <= radius * radius;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
+            return p.length2() <= r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const float half = capsule->getHalfHeight();
+            const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
+            const float r = capsule->getRadius() + radius;
+            return (p - axis).length2() <= r * r;
+        }
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE:
+        case TERRAIN_SHAPE_PROXYTYPE: {
+            NearTriangle near;
+            near.point = p;
+            near.radiusSq = radius * radius;
+            const btVector3 extent(radius, radius, radius);
+            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&near, p - extent, p + extent);
+            return near.found;
+        }
+        default:
+            break;
+    }
+    if (shape->isConvex()) {
+        btGjkEpaSolver2::sResults results;
+        const float d = btGjkEpaSolver2::SignedDistance(p, 0.0f, static_cast<const btConvexShape*>(shape),
+                                                        btTransform::getIdentity(), results);
+        return d <= radius;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::PassesObjectFilter(const btCollisionObject* object, const QueryFilter& f) const {
+    const uint32_t slot = static_cast<uint32_t>(object->getUserIndex2());
+    if (object->getUserIndex() == kObjectBody) {
+        const BodyRecord& b = bodies.At(slot);
+        if (f.ignoreBody.generation != 0 && f.ignoreBody.index == slot) return false;
+        if (!f.includeStatic && b.type == BodyType::Static) return false;
+        return (BodyCategoryBits(b) & f.layerMask) != 0;
+    }
+    if (object->getUserIndex() != kObjectCollider) return false;
+    const ColliderRecord& c = colliders.At(slot);
+    if (c.bodySlot != kNoSlot && f.ignoreBody.generation != 0 && f.ignoreBody.index == c.bodySlot) return false;
+    if (!f.includeTriggers && c.isTrigger) return false;
+    const bool isStatic = c.bodySlot == kNoSlot || bodies.At(c.bodySlot).type == BodyType::Static;
+    if (!f.includeStatic && isStatic) return false;
+    return (f.layerMask & (1u << c.layer)) != 0;
+}
+
+bool PhysicsWorld::Impl::PassesColliderFilter(uint32_t slot, const QueryFilter& f) const {
+    const ColliderRecord& c = colliders.At(slot);
+    if (!f.includeTriggers && c.isTrigger) return false;
+    return (f.layerMask & (1u << c.layer)) != 0;
+}
+
+namespace {
+
+void FillHit(const PhysicsWorld::Impl& I, uint32_t slot, RaycastHit& hit) {
+    const ColliderRecord& c = I.colliders.At(slot);
+    hit.collider = I.ColliderIdOf(slot);
+    hit.body = I.BodyIdOf(c.bodySlot);
+    hit.owner = c.owner;
+    hit.bodyOwner = c.bodySlot != kNoSlot ? I.bodies.At(c.bodySlot).owner : 0;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to, RaycastHit& hit,
+                                 const QueryFilter& filter) const {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        const Impl* impl;
+        const QueryFilter* filter;
+        uint32_t slot = kNoSlot;
+        Callback(const Impl* i, const QueryFilter* f, const btVector3& a, const btVector3& b)
+            : ClosestRayResultCallback(a, b), impl(i), filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return impl->PassesObjectFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), *filter);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const uint32_t c = impl->ColliderOfObject(r.m_collisionObject, child);
+            if (c == kNoSlot || !impl->PassesColliderFilter(c, *filter)) return m_closestHitFraction;
+            slot = c;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } callback(this, &filter, from, to);
+    world->rayTest(from, to, callback);
+    if (!callback.hasHit() || callback.slot == kNoSlot) return false;
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * (to - from).length();
+    FillHit(*this, callback.slot, hit);
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const QueryFilter& filter) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + ToBt(direction / length) * std::min(maxDistance, 1e6f);
+    return _impl->RayTest(from, to, hit, filter);
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, RaycastHit& hit, const QueryFilter& filter) const {
+    const Impl& I = *_impl;
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + ToBt(direction / length) * std::min(maxDistance, 1e6f);
+
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        const Impl* impl;
+        const QueryFilter* filter;
+        uint32_t slot = kNoSlot;
+        Callback(const Impl* i, const QueryFilter* f, const btVector3& a, const btVector3& b)
+            : ClosestConvexResultCallback(a, b), impl(i), filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return impl->PassesObjectFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), *filter);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const uint32_t c = impl->ColliderOfObject(r.m_hitCollisionObject, child);
+            if (c == kNoSlot || !impl->PassesColliderFilter(c, *filter)) return m_closestHitFraction;
+            slot = c;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } callback(&I, &filter, from, to);
+    btSphereShape sphere(radius);
+    I.world->convexSweepTest(&sphere, btTransform(btMatrix3x3::getIdentity(), from),
+                             btTransform(btMatrix3x3::getIdentity(), to), callback);
+    if (!callback.hasHit() || callback.slot == kNoSlot) return false;
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * (to - from).length();
+    FillHit(I, callback.slot, hit);
+    return true;
+}
+
+size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<OverlapHit>& out,
+                                   const QueryFilter& filter) const {
+    const Impl& I = *_impl;
+    if (!(radius >= 0.0f)) return 0;
+    const size_t before = out.size();
+    if (++I.queryStamp == 0) I.queryStamp = 1;
+
+    struct Callback : btBroadphaseAabbCallback {
+        const Impl* impl;
+        const QueryFilter* filter;
+        btVector3 center;
+        float radius;
+        std::vector<OverlapHit>* out;
+        void Report(uint32_t slot) {
+            const ColliderRecord& c = impl->colliders.At(slot);
+            c.queryStamp = impl->queryStamp;
+            OverlapHit h;
+            h.collider = impl->ColliderIdOf(slot);
+            h.body = impl->BodyIdOf(c.bodySlot);
+            h.owner = c.owner;
+            h.bodyOwner = c.bodySlot != kNoSlot ? impl->bodies.At(c.bodySlot).owner : 0;
+            out->push_back(h);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!impl->PassesObjectFilter(object, *filter)) return true;
+            const uint32_t index = static_cast<uint32_t>(object->getUserIndex2());
+            if (object->getUserIndex() == kObjectBody) {
+                const BodyRecord& b = impl->bodies.At(index);
+                for (size_t i = 0; i < b.children.size(); ++i) {
+                    const uint32_t slot = b.children[i].collider;
+                    const ColliderRecord& c = impl->colliders.At(slot);
+                    if (c.queryStamp == impl->queryStamp || !impl->PassesColliderFilter(slot, *filter)) continue;
+                    const btTransform pose = object->getWorldTransform() * b.shape->getChildTransform(static_cast<int>(i));
+                    if (ShapeWithin(b.shape->getChildShape(static_cast<int>(i)), pose, center, radius)) Report(slot);
+                }
+                return true;
+            }
+            const ColliderRecord& c = impl->colliders.At(index);
+            if (c.queryStamp == impl->queryStamp) return true;
+            if (c.shapes.size() == 1) {
+                if (ShapeWithin(c.shapes[0].get(), object->getWorldTransform(), center, radius)) Report(index);
+                return true;
+            }
+            for (size_t k = 0; k < c.shapes.size(); ++k) {
+                if (ShapeWithin(c.shapes[k].get(), object->getWorldTransform() * c.shapeLocal[k], center, radius)) {
+                    Report(index);
+                    break;
+                }
+            }
+            return true;
+        }
+    } callback;
+    callback.impl = &I;
+    callback.filter = &filter;
+    callback.center = ToBt(center);
+    callback.radius = radius;
+    callback.out = &out;
+    const btVector3 extent(radius, radius, radius);
+    I.broadphase->aabbTest(callback.center - extent, callback.center + extent, callback);
+    return out.size() - before;
+}
+
+}  // namespace engine
