@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <string>
 
 #include <SDL.h>
 #if defined(__APPLE__)
@@ -31,6 +33,51 @@ static PlatformKind DetectKind() {
 Platform::Platform() : _kind(DetectKind()) {
     // SDL hands the address to the system opener as a single argument (no shell involved).
     _opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+}
+
+bool Platform::HasDisplay(std::string& reason) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* requestedDriver = SDL_getenv("SDL_VIDEODRIVER");
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!(requestedDriver && *requestedDriver)) {
+        if (!(x11 && *x11) && !(wayland && *wayland)) {
+            reason = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
+        // Skip the Wayland probe (and its complaints) when only X is there.
+        if (!(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if ((name == "offscreen" || name == "dummy") && !(requested && *requested)) {
+        reason = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
+    return true;
+}
+
+bool Platform::LikelyHasSoundOutput() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/snd", ec)) return true;
+    if (SDL_getenv("PULSE_SERVER")) return true;
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::string dir = run;
+        if (fs::exists(dir + "/pulse/native", ec) || fs::exists(dir + "/pipewire-0", ec)) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool Platform::IsOpenableUrl(std::string_view url) {

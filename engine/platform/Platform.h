@@ -14,6 +14,13 @@ class Platform {
 public:
     Platform();
     PlatformKind Kind() const { return _kind; }
+
+    // Whether a window can be shown. SDL falls back to an invisible offscreen driver when
+    // there is no display; that counts as none unless SDL_VIDEODRIVER asked for it.
+    static bool HasDisplay(std::string& reason);
+    // Whether a sound output is likely to open (Linux: a sound card or a sound server);
+    // saves the sound library's noisy failures on machines without one.
+    static bool LikelyHasSoundOutput();
     bool IsAndroid() const { return _kind == PlatformKind::Android; }
     void OverrideKind(PlatformKind kind) { _kind = kind; }  // tests and --platform
 

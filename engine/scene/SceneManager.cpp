@@ -83,7 +83,7 @@ bool SceneManager::ProcessPending() {
     }
     for (size_t i = 0; i < _async.size(); ++i) {
         std::shared_ptr<AsyncLoad> op = _async[i];
-        if (!op->_built) continue;
+        if (!op->_built && !_deterministic) continue;
         op->_worker.join();
         _async.erase(_async.begin() + static_cast<std::ptrdiff_t>(i));
         --i;

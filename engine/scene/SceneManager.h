@@ -63,6 +63,10 @@ public:
     bool Failed() const { return !_error.empty(); }
     const std::string& Error() const { return _error; }
 
+    // Headless runs keep a fixed frame time, far faster than the wall clock; there the end of
+    // each frame waits for background loads so a run takes the same frames every time.
+    void SetDeterministic(bool on) { _deterministic = on; }
+
     // Called after each switch with the new scene (the app prints "scene <Name> t=<time>").
     std::function<void(Scene&)> onSceneActivated;
 
@@ -76,6 +80,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> _async;
     std::unique_ptr<Scene> _active;
     std::string _error;
+    bool _deterministic = false;
 };
 
 }  // namespace engine
