@@ -248,6 +248,10 @@ AudioStatus AudioDevice::PlayOneShot(SourceId id, AudioClipPtr clip, float volum
     return StartOn(v, id.index, true, std::clamp(volumeScale, 0.0f, 1.0f), clip);
 }
 
+void AudioDevice::Preload(const AudioClipPtr& clip) {
+    if (clip) PrepareClip(clip);
+}
+
 void AudioDevice::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
     ApplyListener(position, forward, up);
 }

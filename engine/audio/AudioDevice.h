@@ -48,6 +48,10 @@ public:
     // source's pitch and position; overlaps whatever the source already plays.
     AudioStatus PlayOneShot(SourceId id, AudioClipPtr clip, float volumeScale = 1.0f);
 
+    // Readies a clip for playing (OpenAL uploads it), so the first PlayOneShot of it
+    // does no loading mid-game. SetClip does this for the source's own clip.
+    void Preload(const AudioClipPtr& clip);
+
     // World metres; forward and up need not be normalised.
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
     // Gain over everything, [0, 1]; clamped.

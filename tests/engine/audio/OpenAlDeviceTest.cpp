@@ -126,7 +126,9 @@ TEST_F(OpenAlLoopbackTest, SpatialSourceFadesLinearlyToMaxDistance) {
 
 TEST_F(OpenAlLoopbackTest, OneShotsOverlapOnOneSource) {
     const SourceId id = device->CreateSource();
-    device->PlayOneShot(id, Tone(0.3, 300.0f), 0.5f);
+    const AudioClipPtr low = Tone(0.3, 300.0f);
+    device->Preload(low);
+    device->PlayOneShot(id, low, 0.5f);
     const float one = RenderRms(0.05);
     device->PlayOneShot(id, Tone(0.3, 450.0f), 0.5f);
     const float two = RenderRms(0.05);

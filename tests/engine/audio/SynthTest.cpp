@@ -87,13 +87,14 @@ TEST_P(SynthClipTest, JoinsWithoutAClick) {
     const AudioClipPtr clip = recipe.make({});
     const auto s = clip->Samples();
     ASSERT_GT(s.size(), 2u);
-    int largestStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
     if (recipe.loops) {
-        // Played again and again, the last sample runs into the first like any other step.
-        const int wrapStep = std::abs(s.front() - s.back());
-        EXPECT_LE(wrapStep, largestStep) << "seam " << wrapStep << " vs largest step " << largestStep;
-        EXPECT_LT(wrapStep, 0.1 * 32768);
+        // Played again and again, the last sample runs into the first like its
+        // neighbours run into each other; a seam would be a step far larger.
+        const std::size_t n = s.size();
+        const int wrapStep = std::abs(s[0] - s[n - 1]);
+        const int nearby = std::max(std::abs(s[n - 1] - s[n - 2]), std::abs(s[1] - s[0]));
+        EXPECT_LE(wrapStep, 2 * nearby + 100) << "seam " << wrapStep << " vs steps beside it " << nearby;
+        EXPECT_LT(wrapStep, 0.05 * 32768);
     } else {
         // A one-shot starts from and ends in silence.
         EXPECT_LT(std::abs(s.front()), 0.01 * 32768);
