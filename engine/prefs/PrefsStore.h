@@ -40,6 +40,8 @@ public:
     // damaged is renamed aside (e.g. "<path>.damaged-<unix time>", never overwritten), one line
     // naming both paths goes to `errors`, and a fresh store is started at `path`. If even that
     // fails the store runs in memory only (one more line on `errors`) -- it never throws.
+    // The open store holds the file locked: a second copy of the game opening it waits up to a
+    // second, then runs in memory with a line on `errors`.
     // `errors` must outlive the store: write failures while running are reported there too.
     static std::unique_ptr<PrefsStore> Open(const std::string& path, std::ostream& errors);
     static std::unique_ptr<PrefsStore> Open(const std::string& path, std::ostream& errors,
