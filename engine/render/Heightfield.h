@@ -36,11 +36,16 @@ struct HeightfieldDesc {
     float uvPerMetre = 0.125f;       // texture repeats per metre, > 0
     glm::vec4 colour{1.0f};          // vertex colour when colouring is off
     HeightfieldColouring colouring;
+    // Detail levels per chunk, 1..5: level k keeps every 2^k-th sample. With more than one,
+    // every level gets skirts (a strip hanging below each edge) so neighbours drawn at
+    // different levels show no cracks.
+    int lodLevels = 1;
 };
 
 struct HeightfieldChunk {
-    MeshData mesh;   // positions in world space (the model matrix is identity)
-    Bounds bounds;   // same as mesh.bounds, kept here for the culler
+    MeshData mesh;   // full detail; positions in world space (the model matrix is identity)
+    std::vector<MeshData> coarser;  // levels 1..lodLevels-1, each half the previous detail
+    Bounds bounds;   // around the surface samples (skirts excluded), for the culler
     int chunkX = 0;  // chunk column, 0-based along X
     int chunkZ = 0;  // chunk row, 0-based along Z
 };
@@ -49,6 +54,10 @@ struct HeightfieldChunk {
 // taken from the whole grid. Returns no chunks when the description is invalid
 // (too few samples, heights.size() != columns * rows, cellSize <= 0).
 std::vector<HeightfieldChunk> BuildHeightfieldChunks(const HeightfieldDesc& desc);
+
+// Detail level for a chunk seen from `eye`: 0 within lodDistance metres of its box, 1
+// within 3x, 2 within 7x, and so on, capped at levels - 1.
+int ChooseHeightfieldLod(const Bounds& chunkBounds, const glm::vec3& eye, float lodDistance, int levels);
 
 // Height at a world XZ position, bilinear between samples, clamped to the grid's edge.
 float SampleHeightfield(const HeightfieldDesc& desc, float worldX, float worldZ);

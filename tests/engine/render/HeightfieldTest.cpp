@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -115,6 +116,55 @@ TEST(Heightfield, ColouringFollowsHeightAndSlope) {
     EXPECT_EQ(v[0].colour, d.colouring.low);
     EXPECT_EQ(v[8].colour, d.colouring.high);
     EXPECT_EQ(v[4].colour, d.colouring.steep) << "the cliff is steep enough to be all rock";
+}
+
+TEST(Heightfield, CoarserLevelsHalveDetailAndSkirtsCoverCracks) {
+    const Grid g(129, 129);
+    HeightfieldDesc d = g.Desc();
+    d.lodLevels = 3;
+    const auto chunks = BuildHeightfieldChunks(d);
+    ASSERT_EQ(chunks.size(), 4u);
+    const HeightfieldChunk& c = chunks[0];
+    ASSERT_EQ(c.coarser.size(), 2u);
+    // Surface vertices per level: 65^2, 33^2, 17^2, then 4 skirts of one twin per edge vertex.
+    EXPECT_EQ(c.mesh.vertices.size(), 65u * 65u + 4u * 65u);
+    EXPECT_EQ(c.coarser[0].vertices.size(), 33u * 33u + 4u * 33u);
+    EXPECT_EQ(c.coarser[1].vertices.size(), 17u * 17u + 4u * 17u);
+    EXPECT_EQ(c.coarser[1].TriangleCount(), 16u * 16u * 2u + 4u * 16u * 2u);
+
+    // Where this chunk is drawn coarse and its +X neighbour fine, the neighbour's edge follows
+    // every sample while ours cuts straight between every 4th; our skirt must reach below.
+    const MeshData& coarse = c.coarser[1];
+    const auto surface = 17u * 17u;
+    const float edgeX = d.origin.x + 64.0f * d.cellSize;
+    std::vector<glm::vec3> skirtBottom;
+    for (std::size_t i = surface; i < coarse.vertices.size(); ++i)
+        if (coarse.vertices[i].position.x == edgeX) skirtBottom.push_back(coarse.vertices[i].position);
+    ASSERT_EQ(skirtBottom.size(), 17u + 2u);  // the +X strip plus the two corner twins of the Z strips
+    std::sort(skirtBottom.begin(), skirtBottom.end(), [](auto& a, auto& b) { return a.z < b.z; });
+    for (int z = 0; z <= 64; ++z) {
+        const float worldZ = d.origin.z + static_cast<float>(z) * d.cellSize;
+        const float fine = d.origin.y + g.heights[static_cast<std::size_t>(z * 129 + 64)];
+        auto hi = std::lower_bound(skirtBottom.begin(), skirtBottom.end(), worldZ,
+                                   [](const glm::vec3& p, float v) { return p.z < v; });
+        if (hi == skirtBottom.begin()) ++hi;
+        const auto lo = hi - 1;
+        const float t = hi->z == lo->z ? 0.0f : (worldZ - lo->z) / (hi->z - lo->z);
+        EXPECT_LE(glm::mix(lo->y, hi->y, t), fine) << "crack at z sample " << z;
+    }
+    // The mesh's own bounds hold its skirts too.
+    for (const Vertex& v : coarse.vertices) EXPECT_GE(v.position.y, coarse.bounds.min.y);
+}
+
+TEST(Heightfield, LodChoiceGrowsWithDistance) {
+    Bounds b;
+    b.min = {0, 0, 0};
+    b.max = {100, 10, 100};
+    struct Case { glm::vec3 eye; int levels; int expected; };
+    for (const Case c : {Case{{50, 5, 50}, 3, 0}, Case{{-79, 5, 50}, 3, 0}, Case{{-81, 5, 50}, 3, 1},
+                         Case{{-239, 5, 50}, 3, 1}, Case{{-241, 5, 50}, 3, 2}, Case{{-5000, 5, 50}, 3, 2},
+                         Case{{-5000, 5, 50}, 1, 0}})
+        EXPECT_EQ(ChooseHeightfieldLod(b, c.eye, 80.0f, c.levels), c.expected) << c.eye.x;
 }
 
 TEST(Heightfield, InvalidDescriptionsGiveNoChunks) {
