@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -159,6 +160,17 @@ std::string GlRenderer::DeviceDescription() const {
     return str(GL_VENDOR) + " / " + str(GL_RENDERER) + " / " + str(GL_VERSION);
 }
 
+RenderStatus GlRenderer::CheckGlErrors() const {
+    std::string errors;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", e);
+        errors += errors.empty() ? code : std::string(", ") + code;
+    }
+    if (errors.empty()) return RenderStatus::Ok();
+    return RenderStatus::Error("renderer: GL errors raised: " + errors);
+}
+
 MeshId GlRenderer::CreateMesh(const MeshData& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return {};
     Impl::GpuMesh gpu;
@@ -250,6 +262,7 @@ void GlRenderer::BeginFrame(const FrameSettings& settings) {
     d.uiVertices.clear();
     d.uiBatches.clear();
     d.rejectedThisFrame = 0;
+    d.quadsThisFrame = 0;
     // Expensive changes (targets, shadow map) happen here, at once, not lazily mid-frame.
     d.ApplyQuality(d.settings.qualityLevel, d.window.DrawableSize());
 }
@@ -319,6 +332,7 @@ void GlRenderer::DrawQuad2D(const Quad2D& quad) {
     Impl& d = *_impl;
     const auto first = static_cast<std::uint32_t>(d.uiVertices.size());
     if (AppendQuad2D(quad, d.uiVertices) == 0) return;
+    ++d.quadsThisFrame;
     const auto count = static_cast<std::uint32_t>(d.uiVertices.size()) - first;
     if (!d.uiBatches.empty() && d.uiBatches.back().texture == quad.texture) d.uiBatches.back().count += count;
     else d.uiBatches.push_back({first, count, quad.texture});

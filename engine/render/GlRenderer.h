@@ -39,6 +39,8 @@ public:
     const FrameStats& LastFrameStats() const override;
     // "vendor / renderer / version" of the context, for logs and benchmark reports.
     std::string DeviceDescription() const;
+    // Drains GL's error flags; the message lists what was raised since the last check.
+    RenderStatus CheckGlErrors() const;
 
     struct Impl;
     explicit GlRenderer(std::unique_ptr<Impl> impl);

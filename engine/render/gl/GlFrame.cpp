@@ -354,7 +354,7 @@ void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
 }
 
 void GlRenderer::Impl::UiPass(glm::ivec2 drawable, FrameStats& st) {
-    st.quads2D = static_cast<int>(uiVertices.size() / 6);
+    st.quads2D = quadsThisFrame;
     if (uiBatches.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);

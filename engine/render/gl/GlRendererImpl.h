@@ -130,6 +130,7 @@ struct GlRenderer::Impl {
     std::vector<std::uint8_t> readback;
     FrameStats stats;
     int rejectedThisFrame = 0;
+    int quadsThisFrame = 0;
 };
 
 }  // namespace engine

@@ -1,2 +1,211 @@
+// GL smoke tests: need a display (run under xvfb-run with Mesa's software rasteriser);
+// without one every test skips.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
-TEST(GlRenderer, Placeholder) { GTEST_SKIP(); }
+
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+constexpr int Width = 320, Height = 180;
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        WindowDesc desc;
+        desc.title = "render test";
+        desc.width = Width;
+        desc.height = Height;
+        desc.vsync = false;
+        desc.resizable = false;
+        desc.hidden = true;
+        if (RenderStatus s = Window::Create(desc, State().window); !s) {
+            State().reason = s.Message();
+            return;
+        }
+        if (RenderStatus s = GlRenderer::Create(*State().window, State().renderer); !s) {
+            State().reason = s.Message();
+            ADD_FAILURE() << s.Message();  // a display but broken shaders is a real fault
+        }
+    }
+    static void TearDownTestSuite() {
+        State().renderer.reset();
+        State().window.reset();
+    }
+    struct Shared {
+        std::unique_ptr<Window> window;
+        std::unique_ptr<GlRenderer> renderer;
+        std::string reason = "no display (run under xvfb-run)";
+    };
+    static Shared& State() {
+        static Shared s;
+        return s;
+    }
+    void SetUp() override {
+        if (!State().renderer) GTEST_SKIP() << State().reason;
+        r = State().renderer.get();
+        plane = r->CreateMesh(BuildPlane(40, 40, 8));
+        box = r->CreateMesh(BuildBox({1, 1, 1}));
+    }
+    void TearDown() override {
+        if (!r) return;
+        r->DestroyMesh(plane);
+        r->DestroyMesh(box);
+    }
+
+    Camera LookingDown() const {
+        Camera c = Camera::LookAt({0, 6, 6}, {0, 0, 0});
+        c.aspect = static_cast<float>(Width) / Height;
+        return c;
+    }
+
+    // Draws a dim ground with one red point light above its centre and returns the centre pixel.
+    std::array<std::uint8_t, 4> LitGroundCentre(float intensity, int quality) {
+        FrameSettings fs;
+        fs.qualityLevel = quality;
+        fs.ambient = glm::vec3(0.1f);
+        fs.fogStart = 500;
+        fs.fogEnd = 600;
+        r->BeginFrame(fs);
+        r->SetCamera(LookingDown());
+        r->SetDirectionalLight({{0, -1, 0}, glm::vec3(1.0f), 0.0f, false});
+        r->AddPointLight({{0, 0.8f, 0}, {1, 0.1f, 0.1f}, intensity, 6.0f});
+        Material m;
+        m.colour = {0.5f, 0.5f, 0.5f, 1};
+        r->Submit(plane, m, glm::mat4(1.0f), false);
+        r->EndFrame();
+        const Image img = Capture("lit.png");
+        return Pixel(img, Width / 2, Height / 2);
+    }
+
+    Image Capture(const std::string& name) {
+        const auto path = std::filesystem::temp_directory_path() / ("render_gl_test_" + name);
+        const RenderStatus s = r->ScreenshotToPng(path.string());
+        EXPECT_TRUE(s) << s.Message();
+        Image img;
+        EXPECT_TRUE(LoadImageFile(path.string(), img));
+        std::filesystem::remove(path);
+        return img;
+    }
+    static std::array<std::uint8_t, 4> Pixel(const Image& img, int x, int yFromTop) {
+        const std::size_t i = static_cast<std::size_t>((yFromTop * img.width + x) * 4);
+        return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
+    }
+
+    GlRenderer* r = nullptr;
+    MeshId plane, box;
+};
+
+TEST_F(GlRendererTest, ScreenshotShowsSkyAboveAndGroundBelow) {
+    FrameSettings fs;
+    fs.skyZenith = {0.1f, 0.3f, 0.9f};
+    fs.fogColour = fs.skyHorizon = {0.8f, 0.8f, 0.8f};
+    r->BeginFrame(fs);
+    Camera c = Camera::LookAt({0, 2, 10}, {0, 2, 0});
+    c.aspect = static_cast<float>(Width) / Height;
+    r->SetCamera(c);
+    r->SetDirectionalLight(DirectionalLight{});
+    Material ground;
+    ground.colour = {0.2f, 0.6f, 0.2f, 1};
+    r->Submit(plane, ground, glm::mat4(1.0f), false);
+    r->EndFrame();
+    const Image img = Capture("sky.png");
+    ASSERT_EQ(img.width, Width);
+    ASSERT_EQ(img.height, Height);
+    const auto top = Pixel(img, Width / 2, 2), bottom = Pixel(img, Width / 2, Height - 3);
+    EXPECT_GT(top[2], top[0] + 40) << "blue sky at the top (PNG rows are top-down)";
+    EXPECT_GT(bottom[1], bottom[2] + 30) << "green ground at the bottom";
+    EXPECT_EQ(r->LastFrameStats().submitted, 1);
+}
+
+TEST_F(GlRendererTest, BrakeLightIntensityFiveIsVisiblyBrighterThanTwo) {
+    for (int quality : {2, 4}) {
+        const auto dim = LitGroundCentre(2.0f, quality);
+        const auto bright = LitGroundCentre(5.0f, quality);
+        EXPECT_LT(dim[0], 230) << "intensity 2 must not already saturate, quality " << quality;
+        EXPECT_GT(bright[0], dim[0] + 40) << "quality " << quality;
+    }
+    // Quality 0 allows no local lights: the light is dropped, not drawn half-way.
+    const auto off = LitGroundCentre(5.0f, 0);
+    EXPECT_LT(off[0], 60);
+    EXPECT_EQ(r->LastFrameStats().localLights, 0);
+}
+
+TEST_F(GlRendererTest, CullsWhatIsBehindTheCameraAndCountsShadowCasters) {
+    FrameSettings fs;
+    fs.qualityLevel = 2;
+    r->BeginFrame(fs);
+    r->SetCamera(LookingDown());
+    r->SetDirectionalLight(DirectionalLight{});
+    r->Submit(box, Material{}, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), true);
+    r->Submit(box, Material{}, glm::translate(glm::mat4(1.0f), {0, 0.5f, 60}), true);  // behind
+    r->Submit(MeshId{99, 7}, Material{}, glm::mat4(1.0f), true);                       // unknown id
+    r->EndFrame();
+    const FrameStats& st = r->LastFrameStats();
+    EXPECT_EQ(st.submitted, 2);
+    EXPECT_EQ(st.culled, 1);
+    EXPECT_EQ(st.rejected, 1);
+    EXPECT_GE(st.shadowCasters, 1);
+}
+
+TEST_F(GlRendererTest, EveryQualityLevelDrawsTheFullPipeline) {
+    Font font;
+    const bool haveFont = std::filesystem::exists(Font::DefaultRegularPath) &&
+                          Font::Load(Font::DefaultRegularPath, 16.0f, font).IsOk();
+    if (haveFont) r->UploadFontAtlas(font);
+    const glm::vec3 pos[2] = {{0, 1, 0}, {1, 1, 0}};
+    for (int q = MinQualityLevel; q <= MaxQualityLevel; ++q) {
+        FrameSettings fs;
+        fs.qualityLevel = q;
+        r->BeginFrame(fs);
+        r->SetCamera(LookingDown());
+        r->SetDirectionalLight(DirectionalLight{});
+        r->AddSpotLight({{0, 3, 0}, {0, -1, 0}, glm::vec3(1), 3.0f, 10.0f, 40.0f});
+        r->Submit(plane, Material{}, glm::mat4(1.0f), false);
+        Material glass;
+        glass.colour = {0.3f, 0.5f, 1.0f, 0.5f};
+        r->Submit(box, glass, glm::mat4(1.0f), true);
+        r->SubmitBillboards({pos, {}, {}, BillboardBlend::Additive, {}});
+        Quad2D q2;
+        q2.position = {10, 10};
+        q2.size = {50, 50};
+        q2.fill = FillMethod::Radial360;
+        q2.fillAmount = 0.3f;
+        r->DrawQuad2D(q2);
+        if (haveFont) r->DrawText(font, "Hi", {100, 20});
+        r->EndFrame();
+        const RenderStatus gl = r->CheckGlErrors();
+        EXPECT_TRUE(gl) << gl.Message() << ", quality " << q;
+        const FrameStats& st = r->LastFrameStats();
+        EXPECT_EQ(st.billboards, 2);
+        EXPECT_EQ(st.quads2D, haveFont ? 3 : 1) << "one image and a glyph per letter";
+        EXPECT_EQ(st.shadowCasters > 0, q >= 2) << "quality " << q;
+    }
+    if (haveFont) r->DestroyTexture(font.AtlasTexture());
+}
+
+TEST_F(GlRendererTest, StaleIdsAreRejectedAndTexturesValidated) {
+    const MeshId temp = r->CreateMesh(BuildSphere(1));
+    r->DestroyMesh(temp);
+    EXPECT_FALSE(r->IsAlive(temp));
+    const std::vector<std::uint8_t> px(4 * 4 * 4, 200);
+    const TextureId t = r->CreateTexture(px, 4, 4, TextureFilter::Nearest, TextureWrap::Clamp);
+    EXPECT_TRUE(r->IsAlive(t));
+    EXPECT_FALSE(r->CreateTexture(px, 5, 4, TextureFilter::Linear, TextureWrap::Repeat));
+    r->DestroyTexture(t);
+    EXPECT_FALSE(r->IsAlive(t));
+}
+
+}  // namespace
+}  // namespace engine
