@@ -26,13 +26,14 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::OnActivated() {
+    // Queued before the early set-up runs, so creation steps keep scene order even when an
+    // early set-up switches other objects on.
+    if (_enabled && !_created) GetScene().QueueCreate(*this);
     if (!_earlyDone) {
         _earlyDone = true;
         EarlySetup();
     }
-    if (!_enabled) return;
-    OnEnable();
-    if (!_created) GetScene().QueueCreate(*this);
+    if (_enabled) OnEnable();
 }
 
 void Behaviour::OnDeactivated() {

@@ -42,6 +42,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     } else {
         _roots.push_back(&o);
     }
+    o._liveActive = _live && o.ActiveInHierarchy();
     return o;
 }
 
@@ -134,7 +135,9 @@ void Scene::StartRoutine(Behaviour& owner, Routine routine) {
     routine.SetClock(&_app->time.time);
     routine.Resume();
     if (routine.Done()) return;
-    _routines.push_back(Running{&owner, owner.Object().Id(), std::move(routine), _app->time.frameCount});
+    // Started between frames, the next frame already counts as the one after.
+    const auto frame = static_cast<int64_t>(_app->time.frameCount) - (_app->time.inFrame ? 0 : 1);
+    _routines.push_back(Running{&owner, owner.Object().Id(), std::move(routine), frame});
 }
 
 void Scene::StopRoutines(const Behaviour& owner) {
@@ -143,7 +146,7 @@ void Scene::StopRoutines(const Behaviour& owner) {
 }
 
 void Scene::ResumeRoutines() {
-    const uint64_t frame = _app->time.frameCount;
+    const auto frame = static_cast<int64_t>(_app->time.frameCount);
     const double now = _app->time.time;
     const size_t n = _routines.size();
     for (size_t i = 0; i < n; ++i) {

@@ -97,7 +97,7 @@ private:
         Behaviour* owner;
         ObjectId ownerId;
         Routine routine;
-        uint64_t suspendedFrame;
+        int64_t suspendedFrame;  // the frame it last waited in
     };
     void DestroyNow(SceneObject& o);
     void ResumeRoutines();

@@ -29,6 +29,13 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActivation(bool active) {
+    if (_liveActive == active) {
+        // Already told (an early set-up switched it on mid-way); the children may not be.
+        for (size_t i = 0; i < _children.size(); ++i)
+            if (_children[i]->_activeSelf) _children[i]->PropagateActivation(active);
+        return;
+    }
+    _liveActive = active;
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
@@ -99,7 +106,10 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Attach(c);
     _components.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(&c)) _scene->RegisterBehaviour(*b);
-    if (_scene->IsLive() && ActiveInHierarchy() && !_destroyPending) c.OnActivated();
+    if (_scene->IsLive() && ActiveInHierarchy() && !_destroyPending) {
+        _liveActive = true;
+        c.OnActivated();
+    }
     return c;
 }
 

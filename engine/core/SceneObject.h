@@ -106,6 +106,7 @@ private:
     std::string _tag = "Untagged";
     bool _activeSelf = true;
     bool _destroyPending = false;
+    bool _liveActive = false;  // what the components were last told
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
     Transform _transform;

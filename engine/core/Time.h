@@ -20,6 +20,7 @@ struct Time {
     double realtimeSinceStartup = 0.0;
     uint64_t frameCount = 0;         // frames completed before this one
     bool inFixedStep = false;
+    bool inFrame = false;            // between the start and the end of RunFrame
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ bool GameLoop::RunFrame(double realSeconds) {
     t.unscaledTime += dt;
     t.time += t.deltaTime;
 
+    t.inFrame = true;
     SceneManager& scenes = *_app.scenes;
     Scene* scene = scenes.Active();
     _stepsLastFrame = 0;
@@ -40,7 +41,9 @@ bool GameLoop::RunFrame(double realSeconds) {
         scene->FlushDestroyed();
     }
     ++t.frameCount;
-    return scenes.ProcessPending();
+    const bool ok = scenes.ProcessPending();
+    t.inFrame = false;
+    return ok;
 }
 
 }  // namespace engine

@@ -63,11 +63,14 @@ ObjectDef ParseObject(const nlohmann::json& j, const std::string& file, const st
     if (!j.is_object()) throw SceneError(Where(file, path) + ": expected an object, got " + JsonKind(j));
     ObjectDef def;
     def.file = file;
-    for (auto it = j.begin(); it != j.end(); ++it) {
+    {
+        std::string named = path;
+        if (j.contains("name") && j["name"].is_string())
+            named = path.empty() ? j["name"].get<std::string>() : path + "/" + j["name"].get<std::string>();
         static const std::set<std::string> known = {"name", "tag", "active", "position", "rotation",
                                                     "scale", "components", "children", "template", "set"};
-        if (!known.count(it.key()))
-            throw SceneError(Where(file, path) + ": unknown key \"" + it.key() + "\"");
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!known.count(it.key())) throw SceneError(Where(file, named) + ": unknown key \"" + it.key() + "\"");
     }
     std::string here = path;
     if (j.contains("name")) {

@@ -235,10 +235,9 @@ bool GameController::CanUpgradeCarLevel(UpgradeType upgradeType) {
     return Covers(Upgrade::GetUpgradeData(upgradeType), upgradeType);
 }
 
-bool GameController::UpgradePartLevel(UpgradeType upgradeType) {
+void GameController::UpgradePartLevel(UpgradeType upgradeType) {
     // The cost is taken once, before the level moves: it is the price of this step.
     const Upgrade cost = Upgrade::GetUpgradeData(upgradeType);
-    if (!Covers(cost, upgradeType)) return false;
     Spend(ComponentType::Ammo, cost.AmmoNeed());
     Spend(ComponentType::Brake, cost.BrakeNeed());
     Spend(ComponentType::Capsule, cost.CapsuleNeed());
@@ -249,7 +248,6 @@ bool GameController::UpgradePartLevel(UpgradeType upgradeType) {
     Spend(ComponentType::Turbo, cost.TurboNeed());
     const UpgradeKey key(GetCurrentCar(), upgradeType);
     WriteInt(key, SaturatingSum(ReadInt(key), 1));
-    return true;
 }
 
 void GameController::GetDebugInputs() {

@@ -104,10 +104,9 @@ public:
     static int GetCurrentUpgradeLevel(UpgradeType upgradeType);  // current car, 0 when unsaved
     // Open car, level below TotalUpgrade and every next-step need covered by the counts.
     static bool CanUpgradeCarLevel(UpgradeType upgradeType);
-    // Pays the next step and raises the level by one. Refuses (returns false, changes
-    // nothing) when CanUpgradeCarLevel is false, so counts never go negative and levels
-    // never pass TotalUpgrade.
-    static bool UpgradePartLevel(UpgradeType upgradeType);
+    // Pays the next step and raises the level by one. Checks nothing: callers ask
+    // CanUpgradeCarLevel first (the garage's upgrade button does).
+    static void UpgradePartLevel(UpgradeType upgradeType);
 
     // Keyboard stand-in for the touch controls: writes Vehicle's static inputs.
     static void GetDebugInputs();

@@ -44,7 +44,7 @@ TEST_F(ProgressTest, WithoutAStoreReadsFallbacksAndDropsWrites) {
     GC::SetSteeringType(SteeringTypes::Tilt);
     GC::ChangeCameraPosition();
     GC::GoNextLevel();
-    EXPECT_FALSE(GC::UpgradePartLevel(UpgradeType::Engine));
+    GC::UpgradePartLevel(UpgradeType::Engine);
     EXPECT_EQ(GC::MotorCount(), 0);
     EXPECT_EQ(GC::GetCurrentSteeringType(), SteeringTypes::Wheel);
     EXPECT_EQ(GC::GetCurrentCamera(), CameraTypes::Tps);
@@ -339,7 +339,7 @@ TEST_F(ProgressTest, CanUpgradeRefusesAtTheTopLevelAndForALockedCar) {
 TEST_F(ProgressTest, UpgradePartLevelSpendsThePreRaiseCost) {
     for (ComponentType c : kAllComponents) SetCount(c, 100);
     SetLevel(Vehicles::Hatchback, UpgradeType::Engine, 2);
-    ASSERT_TRUE(GC::UpgradePartLevel(UpgradeType::Engine));
+    GC::UpgradePartLevel(UpgradeType::Engine);
     // Step 3 of the Hatchback's Engine: 3/7 of 70 Motor, 35 Turbo, 42 Steel.
     EXPECT_EQ(StoredCount(ComponentType::Motor), 100 - 30);
     EXPECT_EQ(StoredCount(ComponentType::Turbo), 100 - 15);
@@ -357,23 +357,14 @@ TEST_F(ProgressTest, UpgradingAllSevenStepsCostsFourTimesTheBase) {
     SetCount(ComponentType::Suspension, 4 * 91);
     SetCount(ComponentType::Steel, 4 * 84);
     SetCount(ComponentType::Turbo, 4 * 56);
-    for (int step = 1; step <= 7; ++step)
-        ASSERT_TRUE(GC::UpgradePartLevel(UpgradeType::Ability)) << "step " << step;
+    for (int step = 1; step <= 7; ++step) {
+        ASSERT_TRUE(GC::CanUpgradeCarLevel(UpgradeType::Ability)) << "step " << step;
+        GC::UpgradePartLevel(UpgradeType::Ability);
+    }
     EXPECT_EQ(GC::GetCurrentUpgradeLevel(UpgradeType::Ability), 7);
     for (ComponentType c : kAllComponents)
         EXPECT_EQ(StoredCount(c), 0) << kComponentKeyNames[size_t(c)];
-    EXPECT_FALSE(GC::UpgradePartLevel(UpgradeType::Ability));
-    EXPECT_EQ(GC::GetCurrentUpgradeLevel(UpgradeType::Ability), 7);
-}
-
-TEST_F(ProgressTest, UpgradePartLevelChangesNothingWhenNotAllowed) {
-    SetCount(ComponentType::Motor, 9);   // step 1 needs 10
-    SetCount(ComponentType::Turbo, 50);
-    SetCount(ComponentType::Steel, 50);
-    EXPECT_FALSE(GC::UpgradePartLevel(UpgradeType::Engine));
-    EXPECT_EQ(StoredCount(ComponentType::Motor), 9);
-    EXPECT_EQ(StoredCount(ComponentType::Turbo), 50);
-    EXPECT_FALSE(prefs->HasKey("Hatchback_Engine"));
+    EXPECT_FALSE(GC::CanUpgradeCarLevel(UpgradeType::Ability));
 }
 
 struct DebugInputCase {

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/Recorder.h"
+#include "tests/support/TestApp.h"
+
+namespace {
+
+int CountOf(const test::CallLog& log, const std::string& what) {
+    int n = 0;
+    for (const auto& c : log.calls) n += c == what;
+    return n;
+}
+
+}  // namespace
+
+TEST(Loop, FixedStepsFollowGameTimeAndStopWhenPaused) {
+    test::TestApp app;
+    engine::Scene& scene = app.OpenEmpty();
+    test::CallLog log;
+    scene.CreateObject("A").AddComponent<test::Recorder>(&log, "a");
+    app.App().time.fixedDeltaTime = 0.02f;
+    app.RunFrames(60, 1.0 / 60.0);  // one second
+    EXPECT_EQ(CountOf(log, "a.fixed"), 50);
+    EXPECT_EQ(CountOf(log, "a.frame"), 60);
+
+    app.App().time.timeScale = 0.0f;
+    log.calls.clear();
+    app.RunFrames(30, 1.0 / 60.0);
+    EXPECT_EQ(CountOf(log, "a.fixed"), 0);
+    EXPECT_EQ(CountOf(log, "a.frame"), 30) << "frames go on while paused";
+    EXPECT_FLOAT_EQ(app.App().time.deltaTime, 0.0f);
+    EXPECT_GT(app.App().time.unscaledDeltaTime, 0.0f);
+}
+
+TEST(Loop, ALongFrameIsCappedInsteadOfSpiralling) {
+    test::TestApp app;
+    engine::Scene& scene = app.OpenEmpty();
+    test::CallLog log;
+    scene.CreateObject("A").AddComponent<test::Recorder>(&log, "a");
+    engine::Time& t = app.App().time;
+    t.fixedDeltaTime = 0.01f;
+    t.maxFixedStepsPerFrame = 8;
+    app.RunFrames(1, 5.0);  // a five-second hitch
+    EXPECT_EQ(CountOf(log, "a.fixed"), 8);
+    EXPECT_NEAR(t.unscaledDeltaTime, t.maximumDeltaTime, 1e-6);
+    log.calls.clear();
+    app.RunFrames(1, 0.01);
+    EXPECT_LE(CountOf(log, "a.fixed"), 2) << "the backlog was dropped";
+}

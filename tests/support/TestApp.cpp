@@ -1,0 +1,73 @@
+#include "tests/support/TestApp.h"
+
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "game/progress/GameController.h"
+#include "game/screens/SceneLoader.h"
+
+namespace test {
+
+TestApp::TestApp(const std::string& assetsDir) {
+    app::ServiceOptions options;
+    options.assetsDir = assetsDir;
+    options.headless = true;
+    std::string error;
+    _services = app::MakeServices(options, _log, error);
+    if (!_services) throw std::runtime_error("test app: " + error);
+    _services->scenes->SetDeterministic(true);
+    _services->scenes->onSceneActivated = [this](engine::Scene& s) {
+        _history.push_back(s.Name() + "@" + std::to_string(App().time.frameCount));
+    };
+    _loop = std::make_unique<engine::GameLoop>(_services->app);
+    game::GameController::UseServices(_services->prefs.get(), &_services->input, &_services->platform);
+    game::SceneLoader::UseScenes(_services->scenes.get());
+}
+
+TestApp::~TestApp() {
+    game::SceneLoader::UseScenes(nullptr);
+    game::GameController::UseServices(nullptr, nullptr, nullptr);
+}
+
+engine::Scene& TestApp::Open(const std::string& name) {
+    _services->scenes->Activate(_services->scenes->Build(name));
+    return *Active();
+}
+
+engine::Scene& TestApp::OpenEmpty(const std::string& name) {
+    _services->scenes->Activate(std::make_unique<engine::Scene>(App(), name));
+    return *Active();
+}
+
+bool TestApp::RunFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) {
+        _services->input.BeginFrame();
+        if (!_loop->RunFrame(dt)) return false;
+    }
+    return true;
+}
+
+bool TestApp::RunSeconds(double seconds, double dt) {
+    return RunFrames(static_cast<int>(seconds / dt + 0.5), dt);
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    _path = std::filesystem::temp_directory_path() / ("scraprun-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& text) const {
+    const auto file = _path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+}  // namespace test
