@@ -176,8 +176,10 @@ void DemoScene::BuildTerrain(engine::Renderer& r) {
         for (engine::MeshData* m : levels)
         for (engine::Vertex& v : m->vertices) {
             const float away = std::abs(v.position.x - RoadX(v.position.z));
-            const float road = std::clamp(1.0f - (away - 3.5f) / 3.0f, 0.0f, 1.0f);
-            v.colour = glm::mix(v.colour, vec4(0.50f, 0.42f, 0.34f, 1), road);
+            const float road = std::clamp(1.0f - (away - 3.5f) / 2.5f, 0.0f, 1.0f);
+            // Two darker tyre ruts on lighter packed dirt.
+            const float rut = std::clamp(1.0f - std::abs(away - 1.6f) / 0.9f, 0.0f, 1.0f);
+            v.colour = glm::mix(v.colour, glm::mix(vec4(0.66f, 0.60f, 0.52f, 1), vec4(0.48f, 0.42f, 0.36f, 1), rut), road);
             const float speck = Hash(static_cast<int>(v.position.x), static_cast<int>(v.position.z), 9);
             v.colour *= vec4(vec3(0.93f + 0.14f * speck), 1.0f);
         }
@@ -268,7 +270,7 @@ void DemoScene::SubmitCar(engine::Renderer& r, const mat4& car, bool braking) {
     for (int side = -1; side <= 1; side += 2) {
         const vec3 lamp(0.68f * static_cast<float>(side), 0.86f, -2.07f);
         part(_box, Paint(vec3(0.5f, 0.05f, 0.03f), vec3(0.35f, 0.02f, 0.0f) * intensity), lamp, {0.32f, 0.13f, 0.05f});
-        r.AddPointLight({vec3(car * vec4(lamp + vec3(0, 0, -0.35f), 1.0f)), vec3(1.0f, 0.12f, 0.06f), intensity, 5.0f});
+        r.AddPointLight({vec3(car * vec4(lamp + vec3(0, -0.3f, -0.8f), 1.0f)), vec3(1.0f, 0.12f, 0.06f), intensity, 5.0f});
         // Headlights.
         const vec3 head(0.62f * static_cast<float>(side), 0.9f, 2.06f);
         part(_box, Paint(vec3(0.9f), vec3(0.7f, 0.68f, 0.6f)), head, {0.3f, 0.16f, 0.05f});
@@ -408,7 +410,7 @@ void DemoScene::Submit(engine::Renderer& r, float t, int quality, float fps) {
     const glm::vec2 size = r.DrawableSize();
     cam.aspect = size.x / std::max(size.y, 1.0f);
     r.SetCamera(cam);
-    r.SetDirectionalLight({glm::normalize(vec3(-0.55f, -0.62f, 0.45f)), vec3(1.0f, 0.93f, 0.80f), 1.05f, true});
+    r.SetDirectionalLight({glm::normalize(vec3(-0.65f, -0.6f, -0.3f)), vec3(1.0f, 0.92f, 0.78f), 1.1f, true});
 
     Material ground;
     ground.texture = _ground;
