@@ -121,7 +121,7 @@ void PhysicsWorld::Impl::MoveCenterOfMass(BodyRecord& b, const glm::vec3& com) {
 void PhysicsWorld::Impl::UpdateMassProperties(uint32_t bodySlot) {
     BodyRecord& b = bodies.At(bodySlot);
     // Volume-weighted centre of the solid colliders, unless the caller placed it.
-    glm::vec3 com = b.com;
+    glm::vec3 com = b.comRequested;
     float totalVolume = 0.0f;
     for (const ChildRef& ref : b.children) totalVolume += colliders.At(ref.collider).volumes[ref.primitive];
     if (!b.comSet) {
@@ -189,7 +189,7 @@ PhysicsResult<BodyId> PhysicsWorld::CreateBody(const RigidBodyDesc& desc) {
     record.type = desc.type;
     record.mass = desc.type == BodyType::Dynamic ? desc.mass : std::max(desc.mass, 0.0f);
     record.comSet = desc.hasCenterOfMass;
-    record.com = desc.hasCenterOfMass ? desc.centerOfMass : glm::vec3(0.0f);
+    record.comRequested = desc.hasCenterOfMass ? desc.centerOfMass : glm::vec3(0.0f);
     record.linearDrag = desc.linearDrag;
     record.angularDrag = desc.angularDrag;
     record.quadraticDrag = desc.quadraticDrag;
@@ -285,7 +285,7 @@ bool PhysicsWorld::SetCenterOfMass(BodyId id, const glm::vec3& local) {
     BodyRecord* b = _impl->Body(id);
     if (!b || !Finite(local)) return false;
     b->comSet = true;
-    b->com = local;
+    b->comRequested = local;
     _impl->UpdateMassProperties(id.index);
     return true;
 }

@@ -123,31 +123,198 @@ void FillHit(const PhysicsWorld::Impl& I, uint32_t slot, RaycastHit& hit) {
 
 }  // namespace
 
+namespace {
+
+// Ray against a primitive in its local frame: the segment from + t·d, t in [0, 1]. Returns
+// false when the shape is not a primitive handled here.
+struct LocalRay {
+    bool handled = false;
+    bool hit = false;
+    float t = 0.0f;
+    btVector3 normal{0, 0, 0};
+};
+
+void RaySphere(const btVector3& from, const btVector3& d, const btVector3& centre, float radius, bool fromInside,
+               LocalRay& out) {
+    const btVector3 m = from - centre;
+    const float c = m.length2() - radius * radius;
+    if (c <= 0.0f) {
+        if (fromInside) out = {true, true, 0.0f, -d.normalized()};
+        return;
+    }
+    const float a = d.length2();
+    const float b = m.dot(d);
+    const float disc = b * b - a * c;
+    if (b >= 0.0f || disc < 0.0f) return;
+    const float t = (-b - std::sqrt(disc)) / a;
+    if (t < 0.0f || t > 1.0f || (out.hit && t >= out.t)) return;
+    out.hit = true;
+    out.t = t;
+    out.normal = (m + d * t).normalized();
+}
+
+LocalRay RayPrimitive(const btCollisionShape* shape, const btVector3& from, const btVector3& d, bool fromInside) {
+    LocalRay out;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            out.handled = true;
+            const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            float tNear = -1e30f, tFar = 1e30f;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (std::fabs(from[i]) > h[i]) return out;
+                    continue;
+                }
+                float t0 = (-h[i] - from[i]) / d[i];
+                float t1 = (h[i] - from[i]) / d[i];
+                if (t0 > t1) std::swap(t0, t1);
+                if (t0 > tNear) {
+                    tNear = t0;
+                    axis = i;
+                }
+                tFar = std::min(tFar, t1);
+                if (tNear > tFar) return out;
+            }
+            if (tFar < 0.0f || tNear > 1.0f) return out;
+            if (tNear < 0.0f || axis < 0) {
+                if (fromInside) out = {true, true, 0.0f, -d.normalized()};
+                return out;
+            }
+            out.hit = true;
+            out.t = tNear;
+            out.normal = btVector3(0, 0, 0);
+            out.normal[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+            return out;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            out.handled = true;
+            RaySphere(from, d, btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius(), fromInside, out);
+            return out;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            out.handled = true;
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const float r = capsule->getRadius();
+            const float half = capsule->getHalfHeight();
+            // Side of the cylinder, in the xz plane.
+            const float a = d.x() * d.x() + d.z() * d.z();
+            const float b = from.x() * d.x() + from.z() * d.z();
+            const float c = from.x() * from.x() + from.z() * from.z() - r * r;
+            const bool insideSide = c <= 0.0f && std::fabs(from.y()) <= half;
+            if (insideSide) {
+                if (fromInside) out = {true, true, 0.0f, -d.normalized()};
+                return out;
+            }
+            if (a > 1e-12f && c > 0.0f) {
+                const float disc = b * b - a * c;
+                if (disc >= 0.0f) {
+                    const float t = (-b - std::sqrt(disc)) / a;
+                    const float y = from.y() + d.y() * t;
+                    if (t >= 0.0f && t <= 1.0f && std::fabs(y) <= half) {
+                        out.hit = true;
+                        out.t = t;
+                        out.normal = btVector3(from.x() + d.x() * t, 0, from.z() + d.z() * t).normalized();
+                    }
+                }
+            }
+            RaySphere(from, d, btVector3(0, half, 0), r, fromInside, out);
+            if (!(out.hit && out.t == 0.0f)) RaySphere(from, d, btVector3(0, -half, 0), r, fromInside, out);
+            return out;
+        }
+        default:
+            return out;
+    }
+}
+
+struct RayWalk : btBroadphaseRayCallback {
+    const PhysicsWorld::Impl* impl = nullptr;
+    const QueryFilter* filter = nullptr;
+    btVector3 from, to;
+    bool fromInside = false;
+    float best = 1.0f;  // fraction of the closest hit so far
+    uint32_t slot = kNoSlot;
+    btVector3 normal{0, 0, 0};
+
+    RayWalk(const btVector3& a, const btVector3& b) : from(a), to(b) {
+        btVector3 dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(b - a);
+    }
+
+    // Bullet's own ray test for shapes without an exact one here (hulls, meshes, terrain).
+    void Fallback(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+                  uint32_t collider) {
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_closestHitFraction = best;
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to),
+                                        const_cast<btCollisionObject*>(object), shape, pose, cb);
+        if (cb.hasHit() && cb.m_closestHitFraction < best) {
+            best = cb.m_closestHitFraction;
+            slot = collider;
+            normal = cb.m_hitNormalWorld;
+        }
+    }
+
+    void TestShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+                   uint32_t collider) {
+        const btVector3 localFrom = pose.invXform(from);
+        const btVector3 localDir = pose.getBasis().transpose() * (to - from);
+        const LocalRay r = RayPrimitive(shape, localFrom, localDir, fromInside);
+        if (!r.handled) {
+            Fallback(object, shape, pose, collider);
+            return;
+        }
+        if (r.hit && r.t < best) {
+            best = r.t;
+            slot = collider;
+            normal = pose.getBasis() * r.normal;
+        }
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!impl->PassesObjectFilter(object, *filter)) return true;
+        const uint32_t index = static_cast<uint32_t>(object->getUserIndex2());
+        if (object->getUserIndex() == kObjectBody) {
+            const BodyRecord& b = impl->bodies.At(index);
+            for (size_t i = 0; i < b.children.size(); ++i) {
+                const uint32_t c = b.children[i].collider;
+                if (!impl->PassesColliderFilter(c, *filter)) continue;
+                TestShape(object, b.shape->getChildShape(static_cast<int>(i)),
+                          object->getWorldTransform() * b.shape->getChildTransform(static_cast<int>(i)), c);
+            }
+            return true;
+        }
+        const ColliderRecord& c = impl->colliders.At(index);
+        if (c.shapes.size() == 1) {
+            TestShape(object, c.shapes[0].get(), object->getWorldTransform(), index);
+            return true;
+        }
+        for (size_t k = 0; k < c.shapes.size(); ++k)
+            TestShape(object, c.shapes[k].get(), object->getWorldTransform() * c.shapeLocal[k], index);
+        return true;
+    }
+};
+
+}  // namespace
+
 bool PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to, RaycastHit& hit,
-                                 const QueryFilter& filter) const {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        const Impl* impl;
-        const QueryFilter* filter;
-        uint32_t slot = kNoSlot;
-        Callback(const Impl* i, const QueryFilter* f, const btVector3& a, const btVector3& b)
-            : ClosestRayResultCallback(a, b), impl(i), filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->PassesObjectFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), *filter);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const uint32_t c = impl->ColliderOfObject(r.m_collisionObject, child);
-            if (c == kNoSlot || !impl->PassesColliderFilter(c, *filter)) return m_closestHitFraction;
-            slot = c;
-            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-        }
-    } callback(this, &filter, from, to);
-    world->rayTest(from, to, callback);
-    if (!callback.hasHit() || callback.slot == kNoSlot) return false;
-    hit.point = ToGlm(callback.m_hitPointWorld);
-    hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
-    hit.distance = callback.m_closestHitFraction * (to - from).length();
-    FillHit(*this, callback.slot, hit);
+                                 const QueryFilter& filter, bool fromInside) const {
+    RayWalk walk(from, to);
+    walk.impl = this;
+    walk.filter = &filter;
+    walk.fromInside = fromInside;
+    broadphase->rayTest(from, to, walk);
+    if (walk.slot == kNoSlot) return false;
+    const float length = (to - from).length();
+    hit.point = ToGlm(from + (to - from) * walk.best);
+    hit.normal = ToGlm(walk.normal.length2() > 0.0f ? walk.normal.normalized() : -(to - from) / length);
+    hit.distance = walk.best * length;
+    FillHit(*this, walk.slot, hit);
     return true;
 }
 

@@ -130,7 +130,7 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
         filter.layerMask = s.groundLayerMask;
         filter.ignoreBody = BodyIdOf(w.bodySlot);
         const btVector3 start = mount + up * r;
-        const bool grounded = RayTest(start, start - up * (2.0f * r + travel), hit, filter);
+        const bool grounded = RayTest(start, start - up * (2.0f * r + travel), hit, filter, true);
 
         const float inertia = 0.5f * s.mass * r * r;
         WheelState& st = w.state;

@@ -74,7 +74,8 @@ struct BodyRecord {
     BodyType type = BodyType::Dynamic;
     float mass = 1.0f;
     bool comSet = false;
-    glm::vec3 com{0.0f};  // body-local
+    glm::vec3 com{0.0f};           // body-local, as applied to the compound
+    glm::vec3 comRequested{0.0f};  // body-local, the caller's when comSet
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
     float quadraticDrag = 0.0f;
@@ -180,7 +181,10 @@ struct PhysicsWorld::Impl {
 
     // Which collider a Bullet object and child/part index name; kNoSlot when none.
     uint32_t ColliderOfObject(const btCollisionObject* object, int childIndex) const;
-    bool RayTest(const btVector3& from, const btVector3& to, RaycastHit& hit, const QueryFilter& filter) const;
+    // Closest hit on the segment. With fromInside, a segment that starts inside a primitive
+    // hits it at its start (the wheels use this to feel ground that rose into them).
+    bool RayTest(const btVector3& from, const btVector3& to, RaycastHit& hit, const QueryFilter& filter,
+                 bool fromInside = false) const;
     // Object-level query filter.
     bool PassesObjectFilter(const btCollisionObject* object, const QueryFilter& filter) const;
     bool PassesColliderFilter(uint32_t colliderSlot, const QueryFilter& filter) const;

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/PhysicsTestWorld.h"
+
+namespace {
+
+using namespace engine;
+using physics_test::kDt;
+using physics_test::Simulate;
+
+BodyId AddBox(PhysicsWorld& world, const glm::vec3& position, const glm::vec3& half, float mass = 10.0f) {
+    RigidBodyDesc body;
+    body.position = position;
+    body.mass = mass;
+    const BodyId id = world.CreateBody(body).id;
+    ColliderDesc shape;
+    shape.shape = BoxShape{half};
+    EXPECT_TRUE(world.CreateCollider(id, shape).Ok());
+    return id;
+}
+
+TEST(PhysicsBody, FallsAndComesToRestOnTheGround) {
+    PhysicsWorld world;
+    physics_test::AddFlatGround(world);
+    const BodyId box = AddBox(world, {0, 5, 0}, {0.5f, 0.5f, 0.5f});
+    Simulate(world, 0.5f);
+    EXPECT_LT(world.Position(box).y, 4.0f);
+    EXPECT_LT(world.LinearVelocity(box).y, -3.0f);
+    Simulate(world, 4.0f);
+    EXPECT_NEAR(world.Position(box).y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(world.LinearVelocity(box)), 0.01f);
+    EXPECT_TRUE(world.IsSleeping(box));
+}
+
+TEST(PhysicsBody, SettingVelocityWakesASleepingBody) {
+    PhysicsWorld world;
+    physics_test::AddFlatGround(world);
+    const BodyId box = AddBox(world, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Simulate(world, 4.0f);
+    ASSERT_TRUE(world.IsSleeping(box));
+    world.SetLinearVelocity(box, {3, 0, 0});
+    EXPECT_FALSE(world.IsSleeping(box));
+    Simulate(world, 0.2f);
+    EXPECT_GT(world.Position(box).x, 0.2f);
+}
+
+struct ForceCase {
+    ForceMode mode;
+    float expectedSpeed;  // after one step of dt with a 10-unit push on a 2 kg body
+};
+
+TEST(PhysicsBody, ForceModesScaleByStepAndMassAsDeclared) {
+    const ForceCase cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * kDt},
+        {ForceMode::Acceleration, 10.0f * kDt},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const ForceCase& c : cases) {
+        PhysicsWorld world({.gravity = {0, 0, 0}});
+        const BodyId box = AddBox(world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 2.0f);
+        ASSERT_TRUE(world.AddForce(box, {10, 0, 0}, c.mode));
+        world.Step(kDt);
+        EXPECT_NEAR(world.LinearVelocity(box).x, c.expectedSpeed, 1e-4f) << static_cast<int>(c.mode);
+        // Continuous modes last one step only.
+        world.Step(kDt);
+        EXPECT_NEAR(world.LinearVelocity(box).x, c.expectedSpeed, 1e-4f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(PhysicsBody, TorqueModesUseTheBodysInertia) {
+    // Solid sphere: I = 0.4 m r² = 0.4 · 2 · 1 = 0.8 kg·m².
+    const ForceCase cases[] = {
+        {ForceMode::Force, 4.0f / 0.8f * kDt},
+        {ForceMode::Acceleration, 4.0f * kDt},
+        {ForceMode::Impulse, 4.0f / 0.8f},
+        {ForceMode::VelocityChange, 4.0f},
+    };
+    for (const ForceCase& c : cases) {
+        PhysicsWorld world({.gravity = {0, 0, 0}});
+        RigidBodyDesc body;
+        body.mass = 2.0f;
+        body.angularDrag = 0.0f;
+        const BodyId ball = world.CreateBody(body).id;
+        ColliderDesc shape;
+        shape.shape = SphereShape{1.0f};
+        world.CreateCollider(ball, shape);
+        world.AddTorque(ball, {0, 4, 0}, c.mode);
+        world.Step(kDt);
+        EXPECT_NEAR(world.AngularVelocity(ball).y, c.expectedSpeed, 1e-3f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(PhysicsBody, LinearDragIsExponentialPerSecond) {
+    PhysicsWorld world({.gravity = {0, 0, 0}});
+    RigidBodyDesc body;
+    body.linearDrag = 1.0f;
+    body.linearVelocity = {10, 0, 0};
+    const BodyId id = world.CreateBody(body).id;
+    Simulate(world, 1.0f);
+    EXPECT_NEAR(world.LinearVelocity(id).x, 10.0f * std::exp(-1.0f), 0.05f);
+}
+
+TEST(PhysicsBody, CenterOfMassMovesWithoutMovingTheBody) {
+    PhysicsWorld world({.gravity = {0, 0, 0}});
+    const BodyId plank = AddBox(world, {1, 2, 3}, {2.0f, 0.1f, 0.3f});
+    EXPECT_NEAR(glm::length(world.CenterOfMass(plank)), 0.0f, 1e-5f);
+    ASSERT_TRUE(world.SetCenterOfMass(plank, {1.5f, 0, 0}));
+    EXPECT_NEAR(glm::length(world.Position(plank) - glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(world.WorldCenterOfMass(plank) - glm::vec3(2.5f, 2, 3)), 0.0f, 1e-5f);
+    // A push through the body origin now turns the body about its shifted centre.
+    world.AddForceAtPosition(plank, {0, 0, 100}, world.Position(plank), ForceMode::Impulse);
+    world.Step(kDt);
+    EXPECT_GT(std::fabs(world.AngularVelocity(plank).y), 0.1f);
+}
+
+TEST(PhysicsBody, PlankOnAPostTipsTowardsItsCenterOfMass) {
+    for (float side : {-1.0f, 1.0f}) {
+        PhysicsWorld world;
+        physics_test::AddFlatGround(world);
+        ColliderDesc post;
+        post.shape = BoxShape{{0.1f, 0.5f, 0.5f}};
+        post.position = {0, 0.5f, 0};
+        world.CreateCollider({}, post);
+        const BodyId plank = AddBox(world, {0, 1.1f, 0}, {2.0f, 0.1f, 0.3f});
+        world.SetCenterOfMass(plank, {side * 1.0f, 0, 0});
+        Simulate(world, 1.5f);
+        const glm::vec3 end = world.Position(plank) + world.Rotation(plank) * glm::vec3(side * 2.0f, 0, 0);
+        EXPECT_LT(end.y, 0.5f) << "side " << side;
+    }
+}
+
+TEST(PhysicsBody, AutomaticCenterOfMassFollowsTheColliders) {
+    PhysicsWorld world({.gravity = {0, 0, 0}});
+    const BodyId id = world.CreateBody({}).id;
+    ColliderDesc a;
+    a.shape = BoxShape{{0.5f, 0.5f, 0.5f}};
+    a.position = {-1, 0, 0};
+    world.CreateCollider(id, a);
+    a.position = {3, 0, 0};
+    const ColliderId b = world.CreateCollider(id, a).id;
+    EXPECT_NEAR(world.CenterOfMass(id).x, 1.0f, 1e-5f);
+    world.DestroyCollider(b);
+    EXPECT_NEAR(world.CenterOfMass(id).x, -1.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(world.Position(id)), 0.0f, 1e-5f);
+}
+
+TEST(PhysicsBody, KinematicBodyPushesDynamicOnesAndIsNotPushed) {
+    PhysicsWorld world;
+    physics_test::AddFlatGround(world);
+    RigidBodyDesc desc;
+    desc.type = BodyType::Kinematic;
+    desc.position = {-3, 0.5f, 0};
+    const BodyId pusher = world.CreateBody(desc).id;
+    ColliderDesc shape;
+    shape.shape = BoxShape{{0.5f, 0.5f, 0.5f}};
+    world.CreateCollider(pusher, shape);
+    const BodyId box = AddBox(world, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    float x = -3.0f;
+    Simulate(world, 2.0f, [&] {
+        x += 2.0f * kDt;
+        world.MoveKinematic(pusher, {x, 0.5f, 0}, {1, 0, 0, 0});
+    });
+    EXPECT_NEAR(world.Position(pusher).x, 1.0f, 1e-3f);
+    EXPECT_GT(world.Position(box).x, 1.5f);
+}
+
+TEST(PhysicsBody, GravityAndFreezeOptions) {
+    PhysicsWorld world;
+    RigidBodyDesc desc;
+    desc.useGravity = false;
+    const BodyId floating = world.CreateBody(desc).id;
+    desc.useGravity = true;
+    desc.freeze.positionY = true;
+    desc.position = {5, 0, 0};
+    const BodyId pinned = world.CreateBody(desc).id;
+    Simulate(world, 1.0f);
+    EXPECT_NEAR(world.Position(floating).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(world.Position(pinned).y, 0.0f, 1e-5f);
+    world.SetUseGravity(floating, true);
+    Simulate(world, 1.0f);
+    EXPECT_LT(world.Position(floating).y, -4.0f);
+}
+
+TEST(PhysicsBody, StaleIdsAreRefusedNotFollowed) {
+    PhysicsWorld world;
+    const BodyId body = world.CreateBody({}).id;
+    ColliderDesc shape;
+    const ColliderId collider = world.CreateCollider(body, shape).id;
+    const WheelId wheel = world.CreateWheel(body, {}).id;
+    ASSERT_TRUE(world.DestroyBody(body));
+    EXPECT_FALSE(world.IsValid(body));
+    EXPECT_FALSE(world.IsValid(collider));
+    EXPECT_FALSE(world.IsValid(wheel));
+    EXPECT_FALSE(world.SetLinearVelocity(body, {1, 0, 0}));
+    EXPECT_FALSE(world.AddForce(body, {1, 0, 0}));
+    EXPECT_FALSE(world.SetTrigger(collider, true));
+    EXPECT_FALSE(world.DestroyBody(body));
+    EXPECT_EQ(world.Mass(body), 0.0f);
+    // The slot is reused with a new generation; the old id still does not match.
+    const BodyId next = world.CreateBody({}).id;
+    EXPECT_EQ(next.index, body.index);
+    EXPECT_FALSE(world.IsValid(body));
+    EXPECT_TRUE(world.IsValid(next));
+    EXPECT_FALSE(world.CreateCollider(body, shape).Ok());
+    EXPECT_EQ(world.BodyCount(), 1u);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+}
+
+TEST(PhysicsBody, InvalidDescriptionsSayWhatToChange) {
+    PhysicsWorld world;
+    RigidBodyDesc body;
+    body.mass = 0.0f;
+    const auto bad = world.CreateBody(body);
+    EXPECT_FALSE(bad.Ok());
+    EXPECT_NE(bad.error.find("mass"), std::string::npos);
+
+    ColliderDesc capsule;
+    capsule.shape = CapsuleShape{1.0f, 1.0f};
+    const auto c = world.CreateCollider({}, capsule);
+    EXPECT_NE(c.error.find("height"), std::string::npos);
+
+    const BodyId dynamic = world.CreateBody({}).id;
+    ColliderDesc terrain;
+    terrain.shape = physics_test::MakeHeightfield(4, 1.0f, 0.0f, 0.0f);
+    EXPECT_NE(world.CreateCollider(dynamic, terrain).error.find("static"), std::string::npos);
+
+    HeightfieldShape shortField = physics_test::MakeHeightfield(4, 1.0f, 0.0f, 0.0f);
+    shortField.heights.pop_back();
+    terrain.shape = shortField;
+    EXPECT_NE(world.CreateCollider({}, terrain).error.find("columns * rows"), std::string::npos);
+}
+
+}  // namespace
