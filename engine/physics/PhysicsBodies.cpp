@@ -96,6 +96,20 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
     if (b.body->isInWorld()) world->removeRigidBody(b.body.get());
 }
 
+void PhysicsWorld::Impl::ChooseBodyShape(BodyRecord& b) {
+    btCollisionShape* shape = b.shape.get();
+    if (b.children.size() == 1) {
+        const btTransform& t = b.shape->getChildTransform(0);
+        const btQuaternion q = t.getRotation();
+        if (t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f)
+            shape = b.shape->getChildShape(0);
+    }
+    if (b.body->getCollisionShape() == shape) return;
+    b.body->setCollisionShape(shape);
+    RefreshPairs(b.body.get());
+    if (b.body->isInWorld()) world->updateSingleAabb(b.body.get());
+}
+
 void PhysicsWorld::Impl::MoveCenterOfMass(BodyRecord& b, const glm::vec3& com) {
     const btTransform origin = BodyOrigin(b);
     const btVector3 oldCom = b.body->getCenterOfMassPosition();
@@ -108,6 +122,7 @@ void PhysicsWorld::Impl::MoveCenterOfMass(BodyRecord& b, const glm::vec3& com) {
         b.shape->updateChildTransform(static_cast<int>(i), t, false);
     }
     b.shape->recalculateLocalAabb();
+    ChooseBodyShape(b);
     btTransform t = origin;
     t.setOrigin(origin.getOrigin() + origin.getBasis() * ToBt(com));
     b.body->setWorldTransform(t);

@@ -130,6 +130,8 @@ void PhysicsWorld::Impl::DetachCollider(uint32_t slot) {
     }
     if (c.bodySlot == kNoSlot) return;
     BodyRecord& body = bodies.At(c.bodySlot);
+    // The body may be colliding through this very primitive; go back to the compound first.
+    body.body->setCollisionShape(body.shape.get());
     // Bullet moves the last child into a removed index; mirror that. Going downwards, the
     // child moved into i was already looked at and is not this collider's.
     for (size_t i = body.children.size(); i-- > 0;) {

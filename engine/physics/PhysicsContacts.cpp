@@ -35,6 +35,7 @@ uint32_t PhysicsWorld::Impl::ColliderOfObject(const btCollisionObject* object, i
     if (object->getUserIndex() != kObjectBody) return kNoSlot;
     const BodyRecord& b = bodies.At(slot);
     if (b.children.empty()) return kNoSlot;
+    if (b.body->getCollisionShape() != b.shape.get()) return b.children[0].collider;
     if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.children.size()) return b.children[childIndex].collider;
     return b.children[0].collider;
 }

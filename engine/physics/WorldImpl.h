@@ -161,6 +161,9 @@ struct PhysicsWorld::Impl {
     void UpdateMassProperties(uint32_t bodySlot);
     // Moves the centre of mass to `com` (body-local) without moving the body.
     void MoveCenterOfMass(BodyRecord& b, const glm::vec3& com);
+    // A body of one primitive centred on its centre of mass collides through that primitive
+    // itself; anything else through its compound.
+    void ChooseBodyShape(BodyRecord& b);
     btTransform BodyOrigin(const BodyRecord& b) const;
     void SetBodyOrigin(BodyRecord& b, const btTransform& origin, bool teleport);
     void SyncOwnObjects(const BodyRecord& b);
