@@ -56,6 +56,8 @@ std::string BuildPrimitive(const PrimitiveShape& primitive, Built& out) {
     auto shape = std::make_unique<btConvexHullShape>(&hull.points[0].x, static_cast<int>(hull.points.size()),
                                                      static_cast<int>(sizeof(glm::vec3)));
     shape->optimizeConvexHull();
+    // Bullet grows hulls by their margin; keep that small so a hull rests where its points say.
+    shape->setMargin(0.01f);
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 size = hi - lo;
@@ -225,6 +227,9 @@ PhysicsResult<ColliderId> PhysicsWorld::CreateCollider(BodyId bodyId, const Coll
                                             std::to_string(static_cast<size_t>(field->columns) * static_cast<size_t>(field->rows)));
         if (error.empty()) {
             record.heights = field->heights;
+            record.columns = field->columns;
+            record.rows = field->rows;
+            record.cellSize = field->cellSize;
             const auto [lo, hi] = std::minmax_element(record.heights.begin(), record.heights.end());
             const float minH = *lo;
             const float maxH = std::max(*hi, minH + 1e-3f);

@@ -13,6 +13,7 @@
 #include "engine/core/SceneSystem.h"
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/RigidBodyDesc.h"
 #include "engine/physics/WheelSettings.h"
 
@@ -264,7 +265,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     std::vector<RigidBody*> _bodies;  // live dynamic and kinematic bodies, for pose sync
-    mutable std::vector<struct OverlapHit> _overlapScratch;
+    mutable std::vector<OverlapHit> _overlapScratch;
     std::vector<Behaviour*> _behaviourScratch;
 };
 

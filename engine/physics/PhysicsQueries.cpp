@@ -86,6 +86,22 @@ bool ShapeWithin(const btCollisionShape* shape, const btTransform& pose, const b
     return false;
 }
 
+// Cheap accept for a big sphere over terrain: the surface straight below or above the
+// centre lies between the four heights of its cell; if both are within the radius, so is
+// the surface. Saves walking every triangle under a 40 m sphere.
+bool TerrainRightBelow(const ColliderRecord& c, const btTransform& objectPose, const btVector3& center, float radius) {
+    const btTransform colliderPose = objectPose * c.shapeLocal[0].inverse();
+    const btVector3 p = colliderPose.invXform(center);
+    const float fx = p.x() / c.cellSize, fz = p.z() / c.cellSize;
+    if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(c.columns - 1) && fz < static_cast<float>(c.rows - 1)))
+        return false;
+    const size_t x = static_cast<size_t>(fx), z = static_cast<size_t>(fz), w = static_cast<size_t>(c.columns);
+    const float h[4] = {c.heights[z * w + x], c.heights[z * w + x + 1], c.heights[(z + 1) * w + x],
+                        c.heights[(z + 1) * w + x + 1]};
+    const auto [lo, hi] = std::minmax_element(h, h + 4);
+    return std::fabs(p.y() - *lo) <= radius && std::fabs(p.y() - *hi) <= radius;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::PassesObjectFilter(const btCollisionObject* object, const QueryFilter& f) const {
@@ -403,6 +419,10 @@ size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::v
             }
             const ColliderRecord& c = impl->colliders.At(index);
             if (c.queryStamp == impl->queryStamp) return true;
+            if (c.kind == ShapeKind::Heightfield && TerrainRightBelow(c, object->getWorldTransform(), center, radius)) {
+                Report(index);
+                return true;
+            }
             if (c.shapes.size() == 1) {
                 if (ShapeWithin(c.shapes[0].get(), object->getWorldTransform(), center, radius)) Report(index);
                 return true;

@@ -29,12 +29,16 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule, ConvexHull, TriangleMesh,
 struct ColliderRecord {
     uint32_t bodySlot = kNoSlot;
     ShapeKind kind = ShapeKind::Box;
+    // Storage the shapes below point into; declared first so it goes last.
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::vector<float> heights;  // row-major, heights[z * columns + x]
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 1.0f;
     // One Bullet shape per primitive (several for a compound collider), each posed in the
     // collider's frame.
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<btTransform> shapeLocal;
-    std::unique_ptr<btTriangleMesh> mesh;          // storage of a triangle mesh shape
-    std::vector<float> heights;                    // storage of a heightfield shape
     std::unique_ptr<btCompoundShape> ownCompound;  // several primitives on an object of their own
     std::unique_ptr<btCollisionObject> object;     // set when not a child of the body's compound
     glm::vec3 position{0.0f};  // body-local, or world without a body

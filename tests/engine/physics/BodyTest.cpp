@@ -35,6 +35,71 @@ TEST(PhysicsBody, FallsAndComesToRestOnTheGround) {
     EXPECT_TRUE(world.IsSleeping(box));
 }
 
+struct GroundKind {
+    const char* name;
+    ColliderShape shape;
+    glm::vec3 position;
+};
+
+struct ShapeKind {
+    const char* name;
+    ColliderShape shape;
+    glm::quat rotation;
+    float restHeight;  // of the body origin above the ground
+};
+
+TEST(PhysicsBody, EveryShapeRestsOnEveryKindOfGround) {
+    TriangleMeshShape mesh;
+    mesh.vertices = {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}};
+    mesh.indices = {0, 2, 1, 0, 3, 2};
+    HeightfieldShape flatField = physics_test::MakeHeightfield(16, 4.0f, 0.0f, 0.0f);
+    for (float& h : flatField.heights) h = 2.0f;
+    const GroundKind grounds[] = {
+        {"box", BoxShape{{50, 1, 50}}, {0, -1, 0}},
+        {"triangle mesh", mesh, {0, 0, 0}},
+        {"heightfield", flatField, {-30, -2, -30}},
+    };
+    ConvexHullShape cube;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) cube.points.push_back({x, y, z});
+    CompoundShape dumbbell;
+    dumbbell.children.push_back({SphereShape{0.25f}, {-0.5f, 0, 0}, {1, 0, 0, 0}});
+    dumbbell.children.push_back({SphereShape{0.25f}, {0.5f, 0, 0}, {1, 0, 0, 0}});
+    const glm::quat lying = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const ShapeKind shapes[] = {
+        {"box", BoxShape{{0.5f, 0.5f, 0.5f}}, {1, 0, 0, 0}, 0.5f},
+        {"sphere", SphereShape{0.5f}, {1, 0, 0, 0}, 0.5f},
+        {"capsule", CapsuleShape{0.3f, 1.6f}, lying, 0.3f},
+        {"convex hull", cube, {1, 0, 0, 0}, 0.51f},
+        {"compound", dumbbell, {1, 0, 0, 0}, 0.25f},
+    };
+    for (const GroundKind& g : grounds) {
+        for (const ShapeKind& k : shapes) {
+            PhysicsWorld world;
+            ColliderDesc ground;
+            ground.shape = g.shape;
+            ground.position = g.position;
+            ground.owner = 1;
+            ASSERT_TRUE(world.CreateCollider({}, ground).Ok()) << g.name;
+            RigidBodyDesc body;
+            body.position = {1, k.restHeight + 0.5f, 1};
+            body.rotation = k.rotation;
+            const BodyId id = world.CreateBody(body).id;
+            ColliderDesc c;
+            c.shape = k.shape;
+            c.owner = 2;
+            ASSERT_TRUE(world.CreateCollider(id, c).Ok()) << k.name;
+            Simulate(world, 3.0f);
+            EXPECT_NEAR(world.Position(id).y, k.restHeight, 0.02f) << k.name << " on " << g.name;
+            RaycastHit hit;
+            ASSERT_TRUE(world.Raycast({1, 5, 1}, {0, -1, 0}, 10.0f, hit, {.ignoreBody = id})) << g.name;
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << g.name;
+            EXPECT_EQ(hit.owner, 1u);
+        }
+    }
+}
+
 TEST(PhysicsBody, SettingVelocityWakesASleepingBody) {
     PhysicsWorld world;
     physics_test::AddFlatGround(world);
