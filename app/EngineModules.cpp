@@ -1,11 +1,23 @@
 #include "app/EngineModules.h"
 
 #include "app/Services.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/terrain/Terrain.h"
 
 namespace app {
 
 void RegisterEngineModules(Services& s) {
-    (void)s;
+    engine::RegisterPhysicsComponents(s.registry);
+    engine::AddPhysicsSystem(s.systems);
+    s.registry.Register<engine::Terrain>();
+    engine::RegisterAudioComponents(s.registry);
+    engine::RegisterAudioAssets(*s.assets);
+    engine::AddAudioSystem(s.systems);
+    engine::RegisterGraphicsComponents(s.registry);
+    engine::AddGraphicsSystems(s.systems);
 }
 
 }  // namespace app

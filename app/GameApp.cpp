@@ -88,7 +88,9 @@ int Run(const Options& options, std::ostream& log) {
     }
 
     s->scenes->SetDeterministic(!s->window);
-    s->scenes->onSceneActivated = [&app, &log](engine::Scene& scene) {
+    s->scenes->onSceneActivated = [&app, &log, &s](engine::Scene& scene) {
+        // Fold the save file's log now, between scenes, rather than as a hitch mid-level.
+        s->prefs->Checkpoint();
         char line[160];
         std::snprintf(line, sizeof line, "scene %s t=%.3f", scene.Name().c_str(), app.time.time);
         log << line << std::endl;

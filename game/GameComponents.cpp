@@ -5,6 +5,7 @@
 #include "game/screens/IntroAnimator.h"
 #include "game/screens/Loading.h"
 #include "game/screens/SceneLoader.h"
+#include "game/vehicle/Vehicle.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Loading>();
     r.Register<IntroAnimator>();
     r.Register<About>();
+    r.Register<Vehicle>();
 }
 
 }  // namespace game

@@ -290,7 +290,11 @@ ColliderShape CapsuleCollider::Shape(const glm::vec3& s) const {
     return CapsuleShape{r, std::max(height * s.y, 2.0f * r)};
 }
 
-ColliderShape HeightfieldCollider::Shape(const glm::vec3&) const { return _shape; }
+ColliderShape HeightfieldCollider::Shape(const glm::vec3&) const {
+    for (const auto& c : Object().Components())
+        if (auto* provider = dynamic_cast<HeightfieldProvider*>(c.get())) return provider->Heights();
+    return HeightfieldShape{};  // refused by the world with a message naming the object
+}
 
 // ---------------------------------------------------------------- WheelCollider
 

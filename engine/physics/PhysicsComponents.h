@@ -143,19 +143,22 @@ protected:
     ColliderShape Shape(const glm::vec3& scale) const override;
 };
 
-// Static ground from a height grid that another component provides (the terrain).
+// A component that has a height grid to stand on (the terrain).
+class HeightfieldProvider {
+public:
+    virtual ~HeightfieldProvider() = default;
+    // Samples at the object's origin + (x * cellSize, height, z * cellSize).
+    virtual const HeightfieldShape& Heights() = 0;
+};
+
+// Static ground from the height grid of a HeightfieldProvider on the same object.
 class HeightfieldCollider final : public Collider {
 public:
     static constexpr std::string_view StaticTypeName = "HeightfieldCollider";
     std::string_view TypeName() const override { return StaticTypeName; }
-    // Set before the object goes live (the terrain does it when it builds its heights).
-    void SetHeights(HeightfieldShape shape) { _shape = std::move(shape); }
 
 protected:
     ColliderShape Shape(const glm::vec3& scale) const override;
-
-private:
-    HeightfieldShape _shape;
 };
 
 class WheelCollider final : public Component {

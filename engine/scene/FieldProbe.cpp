@@ -44,6 +44,14 @@ public:
         if (n == _wanted) result = "<" + std::to_string(l.Size()) + " items>";
     }
 
+    void Group(std::string_view n, const std::function<void(FieldVisitor&)>& fields, const FieldInfo&) override {
+        if (_wanted.size() > n.size() + 1 && _wanted.substr(0, n.size()) == n && _wanted[n.size()] == '.') {
+            Probe inner(_wanted.substr(n.size() + 1));
+            fields(inner);
+            if (inner.result) result = inner.result;
+        }
+    }
+
 private:
     std::string_view _wanted;
 };

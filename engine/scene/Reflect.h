@@ -8,6 +8,7 @@
 //
 // The same declaration drives loading, validation and error messages.
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -70,6 +71,9 @@ public:
     virtual void EnumValue(std::string_view name, int& v, const EnumDesc& desc, const FieldInfo& info) = 0;
     virtual void Reference(std::string_view name, RefField& ref, const FieldInfo& info) = 0;
     virtual void List(std::string_view name, ListField& list, const FieldInfo& info) = 0;
+    // A group of fields written as one JSON object: "forwardFriction": {"stiffness": 2, ...}.
+    virtual void Group(std::string_view name, const std::function<void(FieldVisitor&)>& fields,
+                       const FieldInfo& info) = 0;
 
     template <class T>
     void Field(std::string_view name, T& value, const FieldInfo& info = {});

@@ -51,8 +51,8 @@ class JsonFieldReader final : public FieldVisitor {
 public:
     enum class Pass { Values, References };
 
-    JsonFieldReader(Pass pass, const nlohmann::json& object, const ReadContext& ctx)
-        : _pass(pass), _object(object), _ctx(ctx) {}
+    JsonFieldReader(Pass pass, const nlohmann::json& object, const ReadContext& ctx, std::string prefix = {})
+        : _pass(pass), _object(object), _ctx(ctx), _prefix(std::move(prefix)) {}
 
     // Values pass: every key of the entry must have been a declared field.
     void RefuseUnknownKeys() const {
@@ -156,9 +156,19 @@ public:
             const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
             nlohmann::json holder = nlohmann::json::object();
             holder[element] = (*j)[i];
-            JsonFieldReader reader(_pass, holder, _ctx);
+            JsonFieldReader reader(_pass, holder, _ctx, _prefix);
             list.VisitElement(i, reader, element);
         }
+    }
+
+    void Group(std::string_view name, const std::function<void(FieldVisitor&)>& fields,
+               const FieldInfo& info) override {
+        const auto* j = Find(name, info);
+        if (!j) return;
+        if (!j->is_object()) Fail(name, std::string("expected an object of fields, got ") + JsonKind(*j));
+        JsonFieldReader reader(_pass, *j, _ctx, _prefix + std::string(name) + ".");
+        fields(reader);
+        if (_pass == Pass::Values) reader.RefuseUnknownKeys();
     }
 
 private:
@@ -197,12 +207,13 @@ private:
 
     [[noreturn]] void Fail(std::string_view field, const std::string& reason) const {
         throw SceneError(_ctx.file + ": object \"" + _ctx.objectPath + "\", component " +
-                         std::string(_ctx.componentType) + ", field \"" + std::string(field) + "\": " + reason);
+                         std::string(_ctx.componentType) + ", field \"" + _prefix + std::string(field) + "\": " + reason);
     }
 
     Pass _pass;
     const nlohmann::json& _object;
     const ReadContext& _ctx;
+    std::string _prefix;  // "group." inside a group, for messages
     std::set<std::string, std::less<>> _seen;
 };
 

@@ -1,0 +1,17 @@
+#include "engine/graphics/Graphics.h"
+
+#include "engine/core/SceneSystem.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleEffect.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterGraphicsComponents(ComponentRegistry& r) {
+    r.Register<Light>();
+    r.Register<ParticleEffect>();
+}
+
+void AddGraphicsSystems(SceneSystemFactory& systems) { AddEffectsSystem(systems); }
+
+}  // namespace engine

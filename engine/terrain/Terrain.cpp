@@ -1,0 +1,127 @@
+#include "engine/terrain/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Reflect.h"
+
+namespace engine {
+
+namespace {
+
+// Value noise on a lattice, smoothly interpolated; cheap and the same on every machine.
+float Hash(int x, int z, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(z) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+float ValueNoise(float x, float z, uint32_t seed) {
+    const int x0 = static_cast<int>(std::floor(x));
+    const int z0 = static_cast<int>(std::floor(z));
+    const float fx = Smooth(x - static_cast<float>(x0));
+    const float fz = Smooth(z - static_cast<float>(z0));
+    const float a = Hash(x0, z0, seed), b = Hash(x0 + 1, z0, seed);
+    const float c = Hash(x0, z0 + 1, seed), d = Hash(x0 + 1, z0 + 1, seed);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
+}
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+}  // namespace
+
+void Terrain::Reflect(FieldVisitor& f) {
+    f.Field("size", size, {.unit = "m", .min = 1});
+    f.Field("resolution", resolution, {.min = 2, .max = 1025});
+    f.Field("height", height, {.unit = "m", .min = 0});
+    f.Field("seed", seed);
+    f.Field("roughness", roughness, {.min = 0, .max = 1});
+    f.Field("featureSize", featureSize, {.unit = "m", .min = 1});
+    f.Field("baseHeight", baseHeight, {.unit = "m"});
+    f.Field("road", road);
+    f.Field("roadWidth", roadWidth, {.unit = "m", .min = 0});
+    f.Field("roadShoulder", roadShoulder, {.unit = "m", .min = 0});
+    f.Field("roadDepth", roadDepth, {.unit = "m"});
+    f.Field("colorLow", colorLow);
+    f.Field("colorHigh", colorHigh);
+    f.Field("roadColor", roadColor);
+}
+
+float Terrain::RoadWeight(float x, float z) const {
+    if (road.size() < 2) return 0.0f;
+    float d = 1e9f;
+    for (size_t i = 0; i + 1 < road.size(); ++i) d = std::min(d, DistanceToSegment({x, z}, road[i], road[i + 1]));
+    const float half = roadWidth * 0.5f;
+    if (d <= half) return 1.0f;
+    if (roadShoulder <= 0.0f) return 0.0f;
+    return 1.0f - Smooth(std::clamp((d - half) / roadShoulder, 0.0f, 1.0f));
+}
+
+void Terrain::Build() {
+    const int n = resolution;
+    const float cell = CellSize();
+    _shape.columns = n;
+    _shape.rows = n;
+    _shape.cellSize = cell;
+    _shape.heights.assign(static_cast<size_t>(n) * n, 0.0f);
+    const auto s = static_cast<uint32_t>(seed);
+    const float persistence = 0.35f + 0.3f * roughness;
+    const int octaves = 3 + static_cast<int>(std::round(roughness * 3.0f));
+    // The road's height follows the smooth, large-scale hills so it climbs and dips gently.
+    for (int zi = 0; zi < n; ++zi) {
+        for (int xi = 0; xi < n; ++xi) {
+            const float x = static_cast<float>(xi) * cell;
+            const float z = static_cast<float>(zi) * cell;
+            float amplitude = 1.0f, frequency = 1.0f / featureSize, sum = 0.0f, norm = 0.0f, broad = 0.0f;
+            for (int o = 0; o < octaves; ++o) {
+                const float v = ValueNoise(x * frequency, z * frequency, s + static_cast<uint32_t>(o) * 101u);
+                sum += v * amplitude;
+                norm += amplitude;
+                if (o == 0) broad = v;
+                amplitude *= persistence;
+                frequency *= 2.0f;
+            }
+            const float hills = sum / norm * height;
+            const float roadLevel = broad * height - roadDepth;
+            const float w = RoadWeight(x, z);
+            _shape.heights[static_cast<size_t>(zi) * n + xi] = baseHeight + hills + (roadLevel - hills) * w;
+        }
+    }
+    _built = true;
+}
+
+const HeightfieldShape& Terrain::Heights() {
+    if (!_built) Build();
+    return _shape;
+}
+
+float Terrain::HeightAtLocal(float x, float z) {
+    const HeightfieldShape& h = Heights();
+    const float cell = h.cellSize;
+    const float fx = std::clamp(x / cell, 0.0f, static_cast<float>(h.columns - 1));
+    const float fz = std::clamp(z / cell, 0.0f, static_cast<float>(h.rows - 1));
+    const int x0 = std::min(static_cast<int>(fx), h.columns - 2);
+    const int z0 = std::min(static_cast<int>(fz), h.rows - 2);
+    const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
+    auto at = [&](int xi, int zi) { return h.heights[static_cast<size_t>(zi) * h.columns + xi]; };
+    const float a = at(x0, z0) + (at(x0 + 1, z0) - at(x0, z0)) * tx;
+    const float b = at(x0, z0 + 1) + (at(x0 + 1, z0 + 1) - at(x0, z0 + 1)) * tx;
+    return a + (b - a) * tz;
+}
+
+float Terrain::HeightAt(const glm::vec3& world) {
+    const glm::vec3 local = world - GetTransform().Position();
+    return GetTransform().Position().y + HeightAtLocal(local.x, local.z);
+}
+
+}  // namespace engine
