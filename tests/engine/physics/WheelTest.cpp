@@ -76,6 +76,22 @@ TEST(WheelCollider, CarComesToRestWithoutCreepingOrJittering) {
     }
 }
 
+TEST(WheelCollider, ParkedCarSleepsAndMotorTorqueWakesIt) {
+    PhysicsWorld world;
+    physics_test::AddFlatGround(world);
+    CarRig car(world, {0, CarRig::RestHeight(), 0});
+    car.Drive(kNoTorque);
+    Simulate(world, 5.0f);
+    ASSERT_TRUE(world.IsSleeping(car.Body()));
+    car.Steer(20.0f);  // steering alone does not wake it
+    Simulate(world, 0.5f);
+    EXPECT_TRUE(world.IsSleeping(car.Body()));
+    car.Drive(400.0f);
+    Simulate(world, 1.0f);
+    EXPECT_FALSE(world.IsSleeping(car.Body()));
+    EXPECT_GT(car.ForwardSpeed(), 1.0f);
+}
+
 TEST(WheelCollider, SuspensionSettlesAtItsTargetPositionUnderTheCarsWeight) {
     PhysicsWorld world;
     physics_test::AddFlatGround(world);
