@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +19,16 @@ float Ring(glm::vec2 p, glm::vec2 c, float r, float halfWidth) { return std::abs
 float RoundRect(glm::vec2 p, glm::vec2 c, glm::vec2 halfSize, float radius) {
     const glm::vec2 q = glm::abs(p - c) - halfSize + radius;
     return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+// Part of a ring between two angles (radians, anticlockwise from +x), with round ends.
+float Arc(glm::vec2 p, glm::vec2 c, float r, float halfWidth, float a0, float a1) {
+    const glm::vec2 d = p - c;
+    float a = std::atan2(d.y, d.x);
+    const float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;
+    a = std::remainder(a - mid, glm::two_pi<float>());
+    if (std::abs(a) <= half) return std::abs(glm::length(d) - r) - halfWidth;
+    const glm::vec2 e0 = c + glm::vec2(std::cos(a0), std::sin(a0)) * r, e1 = c + glm::vec2(std::cos(a1), std::sin(a1)) * r;
+    return std::min(glm::length(p - e0), glm::length(p - e1)) - halfWidth;
 }
 float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
     const glm::vec2 pa = p - a, ba = b - a;
@@ -89,7 +100,7 @@ Image Wheel() {
     Painter p(256, 256);
     const glm::vec2 c = p.Centre();
     const float rimR = S * 0.40f, rimHalf = S * 0.055f;
-    const glm::vec3 rim{0.93f}, spoke{0.80f}, hub{0.97f}, dark{0.55f};
+    const glm::vec3 rim{0.93f}, grip{0.72f}, spoke{0.80f}, hub{0.97f}, dark{0.55f};
     // Spokes first so the rim and hub sit over their ends.
     auto spokeTo = [&](float degrees) {
         const float a = glm::radians(degrees);
@@ -100,11 +111,10 @@ Image Wheel() {
     spokeTo(180.0f);
     spokeTo(270.0f);
     p.Fill([&](glm::vec2 q) { return Ring(q, c, rimR, rimHalf); }, rim);
-    // Finger grips on the sides of the rim, where hands hold it.
-    for (float deg : {160.0f, 172.0f, 184.0f, 196.0f, -16.0f, -4.0f, 8.0f, 20.0f}) {
-        const float a = glm::radians(deg);
-        const glm::vec2 at = c + glm::vec2(std::cos(a), std::sin(a)) * (rimR - rimHalf * 0.95f);
-        p.Fill([&](glm::vec2 q) { return Circle(q, at, S * 0.018f); }, rim);
+    // Grips where the hands hold it: thicker, darker arcs on both sides.
+    for (float mid : {0.0f, 180.0f}) {
+        const float a0 = glm::radians(mid - 32.0f), a1 = glm::radians(mid + 32.0f);
+        p.Fill([&](glm::vec2 q) { return Arc(q, c, rimR, rimHalf * 1.15f, a0, a1); }, grip);
     }
     p.Fill([&](glm::vec2 q) { return Circle(q, c, S * 0.13f); }, hub);
     p.Fill([&](glm::vec2 q) { return Ring(q, c, S * 0.085f, S * 0.008f); }, dark);
