@@ -47,6 +47,7 @@ void RigidBody::Reflect(FieldVisitor& f) {
     f.Field("mass", mass, {.unit = "kg", .min = 0.001});
     f.Field("drag", drag, {.unit = "1/s", .min = 0});
     f.Field("angularDrag", angularDrag, {.unit = "1/s", .min = 0});
+    f.Field("airDrag", airDrag, {.unit = "N per (m/s)^2", .min = 0});
     f.Field("useGravity", useGravity);
     f.Field("isKinematic", isKinematic);
 }
@@ -64,6 +65,7 @@ BodyId RigidBody::Ensure() {
     d.mass = mass;
     d.linearDrag = drag;
     d.angularDrag = angularDrag;
+    d.quadraticDrag = airDrag;
     d.useGravity = useGravity;
     d.hasCenterOfMass = _hasCenterOfMass;
     d.centerOfMass = _centerOfMass;

@@ -35,6 +35,7 @@ public:
     float mass = 1.0f;            // kg [> 0]
     float drag = 0.0f;            // 1/s [>= 0]
     float angularDrag = 0.05f;    // 1/s [>= 0]
+    float airDrag = 0.0f;         // N per (m/s)², pulls against speed squared [>= 0]
     bool useGravity = true;
     bool isKinematic = false;
 
