@@ -106,6 +106,36 @@ TEST(PhysicsEvents, BodyAsleepInsideATriggerStaysInside) {
     EXPECT_EQ(rec.Count(PhysicsEventKind::TriggerExit), 0);
 }
 
+TEST(PhysicsEvents, MovingKinematicTriggerFindsASleepingBody) {
+    PhysicsWorld world;
+    physics_test::AddFlatGround(world);
+    const BodyId ball = AddBall(world, {0, 0.25f, 0}, 9, 90);
+    RigidBodyDesc desc;
+    desc.type = BodyType::Kinematic;
+    desc.position = {-5, 0.6f, 0};  // clear of the ground, which would enter it too
+    desc.owner = 300;
+    const BodyId sweeper = world.CreateBody(desc).id;
+    ColliderDesc zone;
+    zone.shape = BoxShape{{0.5f, 0.5f, 0.5f}};
+    zone.isTrigger = true;
+    zone.owner = 30;
+    world.CreateCollider(sweeper, zone);
+    Recorder rec;
+    rec.Step(world, 200);
+    ASSERT_TRUE(world.IsSleeping(ball));
+    EXPECT_EQ(rec.Count(PhysicsEventKind::TriggerEnter), 0);
+    float x = -5.0f;
+    for (int i = 0; i < 100; ++i) {
+        x += 0.1f;
+        world.MoveKinematic(sweeper, {x, 0.6f, 0}, {1, 0, 0, 0});
+        rec.Step(world);
+    }
+    ASSERT_EQ(rec.Count(PhysicsEventKind::TriggerEnter), 1);
+    EXPECT_EQ(rec.Count(PhysicsEventKind::TriggerExit), 1);
+    EXPECT_EQ(rec.First(PhysicsEventKind::TriggerEnter)->bodyOwnerA, 300u);
+    EXPECT_EQ(rec.First(PhysicsEventKind::TriggerEnter)->ownerB, 9u);
+}
+
 TEST(PhysicsEvents, CollisionBeginsOnceWhileRestingAndEndsWhenApart) {
     PhysicsWorld world;
     const ColliderId ground = physics_test::AddFlatGround(world, 0.0f, 5);
