@@ -156,7 +156,7 @@ void DemoScene::BuildTerrain(engine::Renderer& r) {
     _terrain.heights = _heights;
     _terrain.cellSize = Cell;
     _terrain.origin = {-Half, 0.0f, -Half};
-    _terrain.chunkCells = 64;
+    _terrain.chunkCells = 32;  // 64 m chunks: finer culling and detail steps than 64 cells
     _terrain.lodLevels = _terrainLods;
     _terrain.uvPerMetre = 0.2f;
     _terrain.colouring.enabled = true;
@@ -415,7 +415,7 @@ void DemoScene::Submit(engine::Renderer& r, float t, int quality, float fps) {
     Material ground;
     ground.texture = _ground;
     for (const Chunk& chunk : _chunks) {
-        const int lod = engine::ChooseHeightfieldLod(chunk.bounds, eye, 70.0f, static_cast<int>(chunk.lods.size()));
+        const int lod = engine::ChooseHeightfieldLod(chunk.bounds, eye, 50.0f, static_cast<int>(chunk.lods.size()));
         r.Submit(chunk.lods[static_cast<std::size_t>(lod)], ground, mat4(1.0f), false);
     }
     for (const Prop& prop : _props) r.Submit(prop.mesh, prop.material, prop.model, true);

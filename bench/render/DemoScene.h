@@ -43,7 +43,7 @@ private:
         engine::Bounds bounds;
     };
     std::vector<Chunk> _chunks;
-    int _terrainLods = 3;
+    int _terrainLods = 4;
     std::vector<Prop> _props;
     engine::MeshId _box, _cylinder, _sphere, _capsule, _wheel;
     engine::TextureId _ring, _panel, _ground;

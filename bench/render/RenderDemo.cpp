@@ -5,7 +5,8 @@
 //                          the CPU cost of submitting a frame
 //   --quality Q            quality level 0..4 (default 2)
 //   --time T               scene time in seconds at the first frame (default 0)
-//   --terrain-lods L       terrain detail levels 1..4 (default 3; 1 = full detail everywhere)
+//   --terrain-lods L       terrain detail levels 1..4 (default 4; 1 = full detail everywhere)
+//   --size WxH             window size (default 1280x720)
 //   --hidden               no visible window
 
 #include <chrono>
@@ -28,7 +29,8 @@ struct Options {
     int quality = 2;
     float startTime = 0.0f;
     bool hidden = false;
-    int terrainLods = 3;
+    int terrainLods = 4;
+    int width = 1280, height = 720;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -40,6 +42,10 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--quality") { const char* v = next(); if (!v) return false; o.quality = std::atoi(v); }
         else if (a == "--time") { const char* v = next(); if (!v) return false; o.startTime = static_cast<float>(std::atof(v)); }
         else if (a == "--terrain-lods") { const char* v = next(); if (!v) return false; o.terrainLods = std::atoi(v); }
+        else if (a == "--size") {
+            const char* v = next();
+            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) return false;
+        }
         else if (a == "--bench") o.bench = true;
         else if (a == "--hidden") o.hidden = true;
         else return false;
@@ -54,7 +60,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: render_demo [--screenshot out.png] [--frames N] [--bench] [--quality 0..4] [--time T] "
-                     "[--terrain-lods L] [--hidden]\n");
+                     "[--terrain-lods L] [--size WxH] [--hidden]\n");
         return 2;
     }
     if (opt.bench && opt.frames < 0) opt.frames = 300;
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
     desc.title = "Scrap Run render demo";
     desc.vsync = !opt.bench && opt.screenshot.empty();
     desc.resizable = false;
+    desc.width = opt.width;
+    desc.height = opt.height;
     desc.hidden = opt.hidden;
     std::unique_ptr<engine::Window> window;
     if (engine::RenderStatus s = engine::Window::Create(desc, window); !s) {

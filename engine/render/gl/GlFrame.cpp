@@ -104,8 +104,8 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
     const glm::vec3 eye = cam.Position();
     const glm::vec3 fwd = cam.Forward();
 
-    // Cull and build sort orders. Opaque: by unlit flag, texture, then mesh, so state changes
-    // are few; transparent: back to front.
+    // Cull and build sort orders. Opaque: by unlit flag and texture, so state changes are
+    // few, then front to back; transparent: back to front.
     opaqueOrder.clear();
     transparentOrder.clear();
     casterOrder.clear();
@@ -121,8 +121,12 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
         if (it.transparent) {
             transparentOrder.push_back(i);
         } else {
+            // Within one material, near to far, so the depth test rejects hidden pixels
+            // before they are shaded.
+            const float depth01 = std::clamp(it.viewDepth / cam.farPlane, 0.0f, 1.0f);
             it.sortKey = (static_cast<std::uint64_t>(it.material.unlit) << 63) |
-                         (static_cast<std::uint64_t>(it.material.texture.index & 0x7FFFFFFFu) << 32) | it.mesh.index;
+                         (static_cast<std::uint64_t>(it.material.texture.index & 0x7FFFFFFFu) << 32) |
+                         static_cast<std::uint64_t>(depth01 * 4294967295.0f);
             opaqueOrder.push_back(i);
         }
     }
@@ -134,15 +138,16 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
     // Shadow map.
     const bool shadows = hasSun && sun.castShadows && shadowMap.Active() && sun.intensity > 0.0f;
     glm::mat4 shadowMatrix(0.0f);
+    glm::mat4 lightVp(1.0f);
     if (shadows) {
         const glm::vec3 dir = SafeNormalize(sun.direction, glm::vec3(0, -1, 0));
-        const glm::mat4 lightVp = FitSunShadow(cam, dir, std::min(ShadowDistance(preset), cam.farPlane), shadowMap.Size());
+        lightVp = FitSunShadow(cam, dir, std::min(ShadowDistance(preset), cam.farPlane), shadowMap.Size());
         ShadowPass(lightVp, st);
         const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadowMatrix = bias * lightVp;
     }
 
-    MainPass(cam, shadowMatrix, shadows, st);
+    MainPass(cam, shadowMatrix, lightVp, shadows, st);
     BillboardPass(cam, st);
     if (sceneTarget.Active()) sceneTarget.BlitToDefault(drawable);
     UiPass(drawable, st);
@@ -178,7 +183,8 @@ void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix, bool shadows, FrameStats& st) {
+void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix, const glm::mat4& lightVp, bool shadows,
+                                FrameStats& st) {
     const glm::ivec2 size = sceneTarget.Active() ? sceneTarget.Size() : window.DrawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.Active() ? sceneTarget.Framebuffer() : 0);
     glViewport(0, 0, size.x, size.y);
@@ -209,13 +215,10 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     }
     std::sort(lights.begin(), lights.end(), [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
     int lightCount = 0;
-    std::array<glm::vec4, MaxLocalLights> posRange{}, colour{}, spot{};
+    std::array<const LocalLight*, MaxLocalLights> frameLights{};
     for (const LocalLight& l : lights) {
         if (lightCount >= preset.maxLocalLights || l.score >= 1e30f) break;
-        const auto k = static_cast<std::size_t>(lightCount++);
-        posRange[k] = l.posRange;
-        colour[k] = l.colour;
-        spot[k] = l.spot;
+        frameLights[static_cast<std::size_t>(lightCount++)] = &l;
     }
     st.localLights = lightCount;
 
@@ -225,16 +228,13 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     glUseProgram(meshProgram.Get());
     glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(mu.shadowStrength, shadows ? 0.75f : 0.0f);
+    const Frustum shadowFrustum(lightVp);
+    constexpr float ShadowStrength = 0.75f;
     const float texel = shadows ? 1.0f / static_cast<float>(shadowMap.Size()) : 0.0f;
     glUniform2f(mu.shadowTexel, texel, texel);
     glUniform3fv(mu.sunDir, 1, glm::value_ptr(sunDir));
     glUniform3fv(mu.sunColour, 1, glm::value_ptr(sunColour));
     glUniform3fv(mu.ambient, 1, glm::value_ptr(settings.ambient));
-    glUniform1i(mu.lightCount, lightCount);
-    glUniform4fv(mu.lightPosRange, MaxLocalLights, glm::value_ptr(posRange[0]));
-    glUniform4fv(mu.lightColour, MaxLocalLights, glm::value_ptr(colour[0]));
-    glUniform4fv(mu.lightSpot, MaxLocalLights, glm::value_ptr(spot[0]));
     glUniform3fv(mu.cameraPos, 1, glm::value_ptr(eye));
     glUniform3fv(mu.fogColour, 1, glm::value_ptr(settings.fogColour));
     glUniform2fv(mu.fogRange, 1, glm::value_ptr(fogRange));
@@ -243,8 +243,49 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
 
     GLuint boundVao = 0;
     std::uint64_t boundTexture = ~0ull;
+    // Per draw, only the lights that reach its box and shadows only where the map covers
+    // it: the software rasteriser pays for every light in the loop on every pixel, so a
+    // terrain chunk far from the car's lamps should not loop over them.
+    unsigned boundLights = ~0u;
+    float boundShadow = -1.0f;
+    std::array<glm::vec4, MaxLocalLights> posRange{}, colour{}, spot{};
+    auto bindLights = [&](const Bounds& world) {
+        unsigned mask = 0;
+        for (int i = 0; i < lightCount; ++i) {
+            const LocalLight& l = *frameLights[static_cast<std::size_t>(i)];
+            const glm::vec3 p(l.posRange);
+            const glm::vec3 nearest = glm::clamp(p, world.min, world.max);
+            const glm::vec3 d = p - nearest;
+            if (glm::dot(d, d) < l.posRange.w * l.posRange.w) mask |= 1u << i;
+        }
+        if (mask == boundLights) return;
+        boundLights = mask;
+        int n = 0;
+        for (int i = 0; i < lightCount; ++i) {
+            if (!(mask & (1u << i))) continue;
+            const LocalLight& l = *frameLights[static_cast<std::size_t>(i)];
+            const auto k = static_cast<std::size_t>(n++);
+            posRange[k] = l.posRange;
+            colour[k] = l.colour;
+            spot[k] = l.spot;
+        }
+        glUniform1i(mu.lightCount, n);
+        if (n > 0) {
+            glUniform4fv(mu.lightPosRange, n, glm::value_ptr(posRange[0]));
+            glUniform4fv(mu.lightColour, n, glm::value_ptr(colour[0]));
+            glUniform4fv(mu.lightSpot, n, glm::value_ptr(spot[0]));
+        }
+    };
     auto drawItem = [&](const DrawItem& it) {
         const GpuMesh* mesh = meshes.Get(it.mesh);
+        if (!it.material.unlit) {
+            bindLights(it.world);
+            const float shadow = shadows && shadowFrustum.Intersects(it.world) ? ShadowStrength : 0.0f;
+            if (shadow != boundShadow) {
+                glUniform1f(mu.shadowStrength, shadow);
+                boundShadow = shadow;
+            }
+        }
         const std::uint64_t tex = (static_cast<std::uint64_t>(it.material.texture.generation) << 32) | it.material.texture.index;
         if (tex != boundTexture) {
             BindTexture(GL_TEXTURE0, it.material.texture, whiteTexture.Get());

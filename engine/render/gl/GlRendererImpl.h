@@ -83,7 +83,8 @@ struct GlRenderer::Impl {
     FrameStats DrawRecorded();
     void ApplyQuality(int level, glm::ivec2 drawable);
     void ShadowPass(const glm::mat4& lightViewProj, FrameStats& stats);
-    void MainPass(const Camera& camera, const glm::mat4& shadowMatrix, bool shadows, FrameStats& stats);
+    void MainPass(const Camera& camera, const glm::mat4& shadowMatrix, const glm::mat4& lightViewProj, bool shadows,
+                  FrameStats& stats);
     void BillboardPass(const Camera& camera, FrameStats& stats);
     void UiPass(glm::ivec2 drawable, FrameStats& stats);
     void BindTexture(GLenum unit, TextureId id, GLuint fallback);
