@@ -190,4 +190,10 @@ std::optional<Image> GenerateBuiltinSprite(std::string_view name) {
     return std::nullopt;
 }
 
+glm::vec4 BuiltinSpriteBorder(std::string_view name) {
+    if (name == "roundrect") return glm::vec4(16.0f);
+    if (name == "bar") return {16.0f, 0.0f, 16.0f, 0.0f};
+    return glm::vec4(0.0f);
+}
+
 }  // namespace engine

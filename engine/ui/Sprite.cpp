@@ -65,6 +65,7 @@ std::shared_ptr<const Sprite> LoadSprite(const std::string& root, SheetCache& sh
         base = base.substr(0, hash);
     }
     std::shared_ptr<const Image> image;
+    glm::vec4 border{0.0f};
     if (base.starts_with(BuiltinPrefix)) {
         auto generated = GenerateBuiltinSprite(base.substr(BuiltinPrefix.size()));
         if (!generated) {
@@ -73,6 +74,7 @@ std::shared_ptr<const Sprite> LoadSprite(const std::string& root, SheetCache& sh
             return nullptr;
         }
         image = std::make_shared<const Image>(std::move(*generated));
+        border = BuiltinSpriteBorder(base.substr(BuiltinPrefix.size()));
     } else {
         std::string why;
         image = sheets.Load(root + "/sprites/" + std::string(base) + ".png", why);
@@ -90,6 +92,7 @@ std::shared_ptr<const Sprite> LoadSprite(const std::string& root, SheetCache& sh
     sprite->name = name;
     sprite->image = std::move(image);
     sprite->rect = rect;
+    if (rect.z == 0) sprite->border = border;  // a piece of a built-in keeps no border
     sprite->id = SpriteIdOf(name);
     return sprite;
 }

@@ -25,6 +25,9 @@ struct Sprite {
     // Pixels of `image` shown: x, y of the top-left corner, width, height. Whole image when
     // width or height is 0.
     glm::ivec4 rect{0};
+    // Pixels at each edge that keep their size when a Sliced image stretches: left, bottom,
+    // right, top. The built-in panels and bars have them; files have none.
+    glm::vec4 border{0.0f};
     // Stable across runs (a hash of the name): what draw lists and tests key on. The renderer
     // keys its textures on `image`, so sprites of one sheet share one texture.
     std::uint64_t id = 0;

@@ -60,6 +60,11 @@ void UiSystem::AddImage(const Node& n, const UiImage& image) {
         }
     }
     const Placement p = Decompose(n.toScreen);
+    if (image.imageType == ImageType::Sliced && sprite && sprite->border != glm::vec4(0.0f) &&
+        image.fillMethod == FillMethod::None && p.scale.x > 0.0f && p.scale.y > 0.0f) {
+        AddSliced(n, image, p.origin, p.angle, p.scale);
+        return;
+    }
     const glm::vec2 local = hi - lo;
     glm::vec2 pivot = -lo / local;  // where the origin sits in the drawn rect, as a fraction
     glm::vec4 uv = sprite ? sprite->UvRect() : glm::vec4(0, 0, 1, 1);
@@ -98,6 +103,49 @@ void UiSystem::AddImage(const Node& n, const UiImage& image) {
     const bool mirrored = (p.scale.x < 0.0f) != (p.scale.y < 0.0f);
     q.clockwise = image.fillClockwise != mirrored;
     _drawList.Add(cmd);
+}
+
+void UiSystem::AddSliced(const Node& n, const UiImage& image, glm::vec2 origin, float angle, glm::vec2 scale) {
+    const Sprite& sprite = *image.sprite;
+    const glm::vec2 lo = n.rectMin, hi = n.rectMax, size = hi - lo;
+    const glm::vec2 px = sprite.Size();
+    const glm::vec4 uv = sprite.UvRect();
+    const float k = std::max(image.sliceScale, 1e-3f);
+    // Borders in canvas units, shrunk together where the rect is smaller than both.
+    glm::vec2 first(sprite.border.x * k, sprite.border.y * k), second(sprite.border.z * k, sprite.border.w * k);
+    for (int a = 0; a < 2; ++a) {
+        const float both = first[a] + second[a];
+        if (both > size[a] && both > 0.0f) {
+            first[a] *= size[a] / both;
+            second[a] *= size[a] / both;
+        }
+    }
+    const float xs[4] = {lo.x, lo.x + first.x, hi.x - second.x, hi.x};
+    const float ys[4] = {lo.y, lo.y + first.y, hi.y - second.y, hi.y};
+    const float du = uv.z - uv.x, dv = uv.w - uv.y;
+    const float us[4] = {uv.x, uv.x + du * sprite.border.x / px.x, uv.z - du * sprite.border.z / px.x, uv.z};
+    // Local y grows up, image rows grow down: the bottom row of cells shows the sprite's bottom.
+    const float vs[4] = {uv.w, uv.w - dv * sprite.border.y / px.y, uv.y + dv * sprite.border.w / px.y, uv.y};
+
+    UiDrawCommand cmd;
+    cmd.kind = UiDrawCommand::Kind::Quad;
+    cmd.source = n.object;
+    cmd.sprite = &sprite;
+    cmd.spriteId = sprite.id;
+    Quad2D& q = cmd.quad;
+    q.rotationRadians = angle;
+    q.colour = image.DrawColour();
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const glm::vec2 a(xs[col], ys[row]), b(xs[col + 1], ys[row + 1]);
+            if (b.x - a.x <= 1e-4f || b.y - a.y <= 1e-4f) continue;
+            const glm::vec2 pivot = -a / (b - a);  // every cell turns about the element's origin
+            q.size = (b - a) * scale;
+            q.pivot = pivot;
+            q.position = origin - pivot * q.size;
+            q.uvRect = {us[col], vs[row + 1], us[col + 1], vs[row]};
+            _drawList.Add(cmd);
+        }
 }
 
 const Font* UiSystem::ResolveFont(Text& text, float sizePixels) {

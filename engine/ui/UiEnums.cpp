@@ -9,6 +9,7 @@ constexpr std::array<EnumEntry, 4> FillMethodEntries{{
     {0, "None"}, {1, "Horizontal"}, {2, "Vertical"}, {3, "Radial360"}}};
 constexpr std::array<EnumEntry, 4> FillOriginEntries{{{0, "Left"}, {1, "Right"}, {2, "Bottom"}, {3, "Top"}}};
 constexpr std::array<EnumEntry, 3> TextAlignEntries{{{0, "Left"}, {1, "Centre"}, {2, "Right"}}};
+constexpr std::array<EnumEntry, 2> ImageTypeEntries{{{0, "Simple"}, {1, "Sliced"}}};
 constexpr std::array<EnumEntry, 3> VerticalAlignEntries{{{0, "Top"}, {1, "Middle"}, {2, "Bottom"}}};
 constexpr std::array<EnumEntry, 2> ScaleModeEntries{{{0, "ConstantPixelSize"}, {1, "ScaleWithScreenSize"}}};
 constexpr std::array<EnumEntry, 4> SliderDirectionEntries{{
@@ -31,6 +32,10 @@ const EnumDesc& DescribeEnum(FillOrigin) {
 }
 const EnumDesc& DescribeEnum(TextAlign) {
     static const EnumDesc d{"TextAlign", TextAlignEntries};
+    return d;
+}
+const EnumDesc& DescribeEnum(ImageType) {
+    static const EnumDesc d{"ImageType", ImageTypeEntries};
     return d;
 }
 const EnumDesc& DescribeEnum(VerticalAlign) {

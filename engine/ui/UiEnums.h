@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// Simple stretches the whole picture; Sliced keeps the sprite's border at its size and
+// stretches only the middle (panels with round corners at any size).
+enum class ImageType : std::uint8_t { Simple, Sliced };
 enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
 enum class CanvasScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSize };
 enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -18,6 +21,7 @@ enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTo
 const EnumDesc& DescribeEnum(FillMethod);
 const EnumDesc& DescribeEnum(FillOrigin);
 const EnumDesc& DescribeEnum(TextAlign);
+const EnumDesc& DescribeEnum(ImageType);
 const EnumDesc& DescribeEnum(VerticalAlign);
 const EnumDesc& DescribeEnum(CanvasScaleMode);
 const EnumDesc& DescribeEnum(SliderDirection);

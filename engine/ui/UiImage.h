@@ -18,6 +18,9 @@ public:
     void Reflect(FieldVisitor& f) override;
 
     std::shared_ptr<const Sprite> sprite;  // none: a plain colour rectangle
+    // Sliced needs a sprite with a border and draws without fill (a fill method wins).
+    ImageType imageType = ImageType::Simple;
+    float sliceScale = 1.0f;  // canvas units per border pixel of a Sliced sprite, > 0
     FillMethod fillMethod = FillMethod::None;
     // Horizontal: Left or Right; Vertical: Bottom or Top; Radial360: the edge it sweeps from.
     FillOrigin fillOrigin = FillOrigin::Left;

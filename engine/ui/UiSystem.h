@@ -96,6 +96,7 @@ private:
     std::size_t FindHeld(int pointerId) const;
 
     void AddImage(const Node& node, const UiImage& image);
+    void AddSliced(const Node& node, const UiImage& image, glm::vec2 origin, float angle, glm::vec2 scale);
     void AddText(const Node& node, Text& text);
     const Font* ResolveFont(Text& text, float sizePixels);
     void Submit(Renderer& renderer);

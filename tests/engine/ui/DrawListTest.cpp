@@ -129,6 +129,33 @@ TEST_F(DrawListTest, PreserveAspectFitsTheSpriteInsideTheRect) {
     EXPECT_NEAR(b.hi.y - b.lo.y, 100.0f, 1e-3f);
 }
 
+TEST_F(DrawListTest, SlicedPanelsKeepTheirCornersAtAnySize) {
+    std::string error;
+    auto& panel = Bar("Panel", FillMethod::None, FillOrigin::Left, 1.0f);  // 200 x 100 units
+    panel.sprite = assets.Get<engine::Sprite>("builtin:roundrect", error);  // 64 px, 16 px border
+    panel.imageType = engine::ImageType::Sliced;
+    auto& tiny = *MakeElement(*_canvas, "Tiny", {.position = {400, 0}, .size = {20, 10}}).GetComponent<engine::UiImage>();
+    tiny.sprite = panel.sprite;
+    tiny.imageType = engine::ImageType::Sliced;
+    SetScreen(2560, 1440);
+    Frame();
+    std::vector<const UiDrawCommand*> cells, tinyCells;
+    for (const UiDrawCommand& c : ui->DrawList().Commands()) {
+        if (c.source == &panel.Object()) cells.push_back(&c);
+        if (c.source == &tiny.Object()) tinyCells.push_back(&c);
+    }
+    ASSERT_EQ(cells.size(), 9u);
+    // Bottom-left corner: 16 units at two pixels each, showing the sprite's bottom-left quarter.
+    EXPECT_EQ(cells[0]->quad.size, glm::vec2(32, 32));
+    EXPECT_EQ(cells[0]->quad.position, glm::vec2(1080, 620));
+    EXPECT_EQ(cells[0]->quad.uvRect, glm::vec4(0, 0.75f, 0.25f, 1));
+    EXPECT_EQ(cells[4]->quad.size, glm::vec2(400 - 64, 200 - 64));  // the middle takes the stretch
+    EXPECT_EQ(cells[8]->quad.uvRect, glm::vec4(0.75f, 0, 1, 0.25f));
+    // Too small for its borders: they shrink to meet and the middle rows vanish.
+    ASSERT_EQ(tinyCells.size(), 4u);
+    EXPECT_EQ(tinyCells[0]->quad.size, glm::vec2(20, 10));
+}
+
 TEST_F(DrawListTest, TextRunsAlignInTheirRectAndScaleWithTheCanvas) {
     if (!std::filesystem::exists(engine::Font::DefaultRegularPath)) GTEST_SKIP() << "DejaVu Sans is not installed";
     engine::SceneObject& o = MakeElement(*_canvas, "Speed", {.size = {300, 100}}, false);
