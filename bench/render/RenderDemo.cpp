@@ -8,6 +8,7 @@
 //   --terrain-lods L       terrain detail levels 1..4 (default 4; 1 = full detail everywhere)
 //   --size WxH             window size (default 1280x720)
 //   --hidden               no visible window
+//   --gles                 OpenGL ES 3.0 context (checks the shaders' ES path)
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,7 @@ struct Options {
     bool hidden = false;
     int terrainLods = 4;
     int width = 1280, height = 720;
+    bool gles = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -48,6 +50,7 @@ bool Parse(int argc, char** argv, Options& o) {
         }
         else if (a == "--bench") o.bench = true;
         else if (a == "--hidden") o.hidden = true;
+        else if (a == "--gles") o.gles = true;
         else return false;
     }
     return true;
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: render_demo [--screenshot out.png] [--frames N] [--bench] [--quality 0..4] [--time T] "
-                     "[--terrain-lods L] [--size WxH] [--hidden]\n");
+                     "[--terrain-lods L] [--size WxH] [--hidden] [--gles]\n");
         return 2;
     }
     if (opt.bench && opt.frames < 0) opt.frames = 300;
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     desc.width = opt.width;
     desc.height = opt.height;
     desc.hidden = opt.hidden;
+    desc.gles = opt.gles;
     std::unique_ptr<engine::Window> window;
     if (engine::RenderStatus s = engine::Window::Create(desc, window); !s) {
         std::fprintf(stderr, "render_demo: %s\n", s.Message().c_str());

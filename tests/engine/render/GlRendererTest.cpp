@@ -207,5 +207,37 @@ TEST_F(GlRendererTest, StaleIdsAreRejectedAndTexturesValidated) {
     EXPECT_FALSE(r->IsAlive(t));
 }
 
+// The same shaders must build under the ES 3.0 preamble (phones); Mesa offers ES contexts
+// on the same display, so the desktop machine checks that path too.
+TEST(GlRendererEs, ShadersBuildAndAFrameDrawsOnAnEsContext) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    WindowDesc desc;
+    desc.width = 64;
+    desc.height = 64;
+    desc.vsync = false;
+    desc.hidden = true;
+    desc.gles = true;
+    std::unique_ptr<Window> window;
+    if (RenderStatus s = Window::Create(desc, window); !s) GTEST_SKIP() << s.Message();
+    std::unique_ptr<GlRenderer> renderer;
+    const RenderStatus s = GlRenderer::Create(*window, renderer);
+    ASSERT_TRUE(s) << s.Message();
+    const MeshId box = renderer->CreateMesh(BuildBox({1, 1, 1}));
+    for (int q : {2, 4}) {
+        FrameSettings fs;
+        fs.qualityLevel = q;
+        renderer->BeginFrame(fs);
+        Camera c = Camera::LookAt({2, 2, 2}, {0, 0, 0});
+        c.aspect = 1.0f;
+        renderer->SetCamera(c);
+        renderer->SetDirectionalLight(DirectionalLight{});
+        renderer->Submit(box, Material{}, glm::mat4(1.0f), true);
+        renderer->EndFrame();
+        const RenderStatus gl = renderer->CheckGlErrors();
+        EXPECT_TRUE(gl) << gl.Message() << ", quality " << q;
+    }
+    EXPECT_EQ(renderer->LastFrameStats().submitted, 1);
+}
+
 }  // namespace
 }  // namespace engine
