@@ -13,7 +13,8 @@ void Button::Reflect(FieldVisitor& f) {
 
 Graphic* Button::Target() const {
     if (targetGraphic.IsSet()) return targetGraphic.Get();
-    return Object().GetComponent<Graphic>();
+    if (!_ownGraphic) _ownGraphic = Object().GetComponent<Graphic>();
+    return _ownGraphic.Get();
 }
 
 void Button::ApplyTint() {

@@ -35,6 +35,7 @@ private:
     Graphic* Target() const;
     void ApplyTint();
     int _pressCount = 0;  // pointers holding it (two fingers may)
+    mutable Ref<Graphic> _ownGraphic;  // found once when targetGraphic is unset
 };
 
 }  // namespace engine

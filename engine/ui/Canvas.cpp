@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -25,6 +27,16 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
     const float h = std::log2(screen.y / referenceResolution.y);
     const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(w + (h - w) * t);
+}
+
+void Canvas::OnActivated() {
+    if (auto* ui = GetScene().GetSystem<UiSystem>()) ui->AddCanvas(*this);
+}
+void Canvas::OnDeactivated() {
+    if (auto* ui = GetScene().GetSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+void Canvas::OnDestroyed() {
+    if (auto* ui = GetScene().GetSystem<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 }  // namespace engine

@@ -26,6 +26,12 @@ public:
 
     // Pixels per canvas unit on a screen of `screen` pixels.
     float ScaleFor(glm::vec2 screen) const;
+
+protected:
+    // Active canvases tell their scene's UiSystem, so it never searches the scene for them.
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace engine

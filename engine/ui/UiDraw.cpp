@@ -38,10 +38,8 @@ void UiSystem::BuildDrawList() {
     _drawList.Clear();
     for (const Node& n : _nodes) {
         if (n.object->IsDestroyed() || !n.object->ActiveInHierarchy()) continue;
-        for (const auto& c : n.object->Components()) {
-            if (auto* image = dynamic_cast<UiImage*>(c.get()); image && image->IsActiveAndEnabled()) AddImage(n, *image);
-            else if (auto* text = dynamic_cast<Text*>(c.get()); text && text->IsActiveAndEnabled()) AddText(n, *text);
-        }
+        if (n.parts.image && n.parts.image->IsActiveAndEnabled()) AddImage(n, *n.parts.image);
+        else if (n.parts.text && n.parts.text->IsActiveAndEnabled()) AddText(n, *n.parts.text);
     }
 }
 

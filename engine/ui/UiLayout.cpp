@@ -1,6 +1,9 @@
 // Layout and hit testing of the UiSystem.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include <glm/matrix.hpp>
 
@@ -9,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -32,11 +37,62 @@ glm::mat3 RotateScale(const Transform& t) {
     return m;
 }
 
+// typeid of these final classes is exact and much cheaper than a dynamic_cast per type.
+template <class T>
+bool Is(const Component& c) {
+    return typeid(c) == typeid(T);
+}
+
 bool HasCanvasAbove(const SceneObject& o) {
     return o.Parent() && o.Parent()->GetComponentInParent<Canvas>() != nullptr;
 }
 
+std::size_t IndexIn(const std::vector<SceneObject*>& list, const SceneObject* o) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == o) return i;
+    return list.size();
+}
+
+// True when `a` comes before `b` in the scene's depth-first order (roots in order).
+bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
+    constexpr std::size_t MaxDepth = 64;
+    std::array<const SceneObject*, MaxDepth> ca{}, cb{};
+    std::size_t na = 0, nb = 0;
+    for (const SceneObject* o = &a; o && na < MaxDepth; o = o->Parent()) ca[na++] = o;
+    for (const SceneObject* o = &b; o && nb < MaxDepth; o = o->Parent()) cb[nb++] = o;
+    // Walk down from the roots to the first place the chains part.
+    std::size_t i = na, j = nb;
+    while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) {
+        --i;
+        --j;
+    }
+    if (i == 0 || j == 0) return i == 0 && j != 0;  // an ancestor comes first
+    const SceneObject* x = ca[i - 1];
+    const SceneObject* y = cb[j - 1];
+    const std::vector<SceneObject*>& siblings = x->Parent() ? x->Parent()->Children() : x->GetScene().Roots();
+    return IndexIn(siblings, x) < IndexIn(siblings, y);
+}
+
 }  // namespace
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(_activeCanvases.begin(), _activeCanvases.end(), &canvas) == _activeCanvases.end())
+        _activeCanvases.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(_activeCanvases, &canvas); }
+
+UiSystem::Parts UiSystem::PartsOf(const SceneObject& o) {
+    Parts parts;
+    for (const auto& owned : o.Components()) {
+        Component& c = *owned;
+        if (Is<RectTransform>(c)) { if (!parts.rect) parts.rect = static_cast<RectTransform*>(&c); }
+        else if (Is<UiImage>(c)) { if (!parts.image && !parts.text) parts.image = static_cast<UiImage*>(&c); }
+        else if (Is<Text>(c)) { if (!parts.image && !parts.text) parts.text = static_cast<Text*>(&c); }
+        else if (Is<Slider>(c)) { if (!parts.slider) parts.slider = static_cast<Slider*>(&c); }
+    }
+    return parts;
+}
 
 void UiSystem::Layout() {
     const App& app = _scene.GetApp();
@@ -48,11 +104,16 @@ void UiSystem::Layout() {
     _nodes.clear();
 
     _canvases.clear();
-    _scene.FindAll(_canvases);
-    std::erase_if(_canvases, [](const Canvas* c) { return HasCanvasAbove(c->Object()); });
-    // Insertion sort keeps hierarchy order among equal sort orders, without allocating.
+    for (Canvas* c : _activeCanvases)
+        if (!c->Object().IsDestroyed() && c->Object().ActiveInHierarchy() && !HasCanvasAbove(c->Object()))
+            _canvases.push_back(c);
+    // By sort order, then hierarchy order; insertion sort allocates nothing and the list is short.
+    auto before = [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return HierarchyBefore(a->Object(), b->Object());
+    };
     for (std::size_t i = 1; i < _canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && _canvases[j - 1]->sortOrder > _canvases[j]->sortOrder; --j)
+        for (std::size_t j = i; j > 0 && before(_canvases[j], _canvases[j - 1]); --j)
             std::swap(_canvases[j - 1], _canvases[j]);
 
     for (Canvas* canvas : _canvases) {
@@ -60,9 +121,9 @@ void UiSystem::Layout() {
         const glm::vec2 size = screen / scale;
         glm::mat3 toScreen = Translate(screen * 0.5f);
         toScreen[0][0] = toScreen[1][1] = scale;
-        const Node root{&canvas->Object(), canvas, toScreen, -size * 0.5f, size * 0.5f};
+        const Node root{&canvas->Object(), canvas, toScreen, -size * 0.5f, size * 0.5f, PartsOf(canvas->Object())};
         _nodes.push_back(root);
-        if (auto* rt = root.object->GetComponent<RectTransform>()) {
+        if (RectTransform* rt = root.parts.rect) {
             rt->SetLayout(root.rectMin, root.rectMax, root.toScreen, canvas);
             _laidOut.emplace_back(root.object->Id(), rt);
         }
@@ -72,13 +133,14 @@ void UiSystem::Layout() {
 
 void UiSystem::LayoutChildren(const Node& parent) {
     // A slider places its fill and handle before they are laid out.
-    if (auto* slider = parent.object->GetComponent<Slider>()) slider->UpdateVisuals();
+    if (parent.parts.slider) parent.parts.slider->UpdateVisuals();
     const glm::vec2 parentSize = parent.rectMax - parent.rectMin;
     for (SceneObject* child : parent.object->Children()) {
         if (!child->ActiveSelf() || child->IsDestroyed()) continue;
         // An object without a RectTransform fills its parent.
         glm::vec2 anchorMin(0.0f), anchorMax(1.0f), pivot(0.5f), anchored(0.0f), sizeDelta(0.0f);
-        RectTransform* rt = child->GetComponent<RectTransform>();
+        const Parts parts = PartsOf(*child);
+        RectTransform* rt = parts.rect;
         if (rt) {
             anchorMin = rt->anchorMin;
             anchorMax = rt->anchorMax;
@@ -91,7 +153,7 @@ void UiSystem::LayoutChildren(const Node& parent) {
         const glm::vec2 size = hi - lo + sizeDelta;
         const glm::vec2 origin = lo + (hi - lo) * pivot + anchored;
         Node node{child, parent.canvas, parent.toScreen * Translate(origin) * RotateScale(child->GetTransform()),
-                  -pivot * size, (1.0f - pivot) * size};
+                  -pivot * size, (1.0f - pivot) * size, parts};
         _nodes.push_back(node);
         if (rt) {
             rt->SetLayout(node.rectMin, node.rectMax, node.toScreen, node.canvas);
@@ -106,13 +168,8 @@ SceneObject* UiSystem::Raycast(glm::vec2 screen) const {
         const Node& n = _nodes[i];
         // Handlers run between layout and this test may have hidden or destroyed objects.
         if (n.object->IsDestroyed() || !n.object->ActiveInHierarchy()) continue;
-        bool catches = false;
-        for (const auto& c : n.object->Components())
-            if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->IsActiveAndEnabled()) {
-                catches = true;
-                break;
-            }
-        if (!catches) continue;
+        const Graphic* g = n.parts.image ? static_cast<const Graphic*>(n.parts.image) : n.parts.text;
+        if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         if (std::abs(glm::determinant(n.toScreen)) < 1e-12f) continue;
         const glm::vec2 p = glm::vec2(glm::inverse(n.toScreen) * glm::vec3(screen, 1.0f));
         const glm::vec2 lo = glm::min(n.rectMin, n.rectMax), hi = glm::max(n.rectMin, n.rectMax);

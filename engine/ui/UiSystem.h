@@ -8,6 +8,9 @@
 // nearest object from there up its parents that has a pointer handler; that object keeps the
 // pointer's drag and up events until it lifts, even when the finger leaves it. A click is a
 // down and an up on the same object.
+//
+// An object shows one graphic, its first Image or Text; both are drawn and hit-tested only
+// while active and enabled.
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +36,7 @@ class Graphic;
 class RectTransform;
 class Renderer;
 class Scene;
+class Slider;
 class Text;
 class UiImage;
 struct Pointer;
@@ -63,16 +67,28 @@ public:
     // The object holding pointer `pointerId` since its press, or nullptr.
     SceneObject* PointerTarget(int pointerId) const;
 
+    // Canvases report in and out as they become active or not (Canvas does this).
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
     // Rebuilt by Render(); BuildDrawList() alone fills it without drawing.
     const UiDrawList& DrawList() const { return _drawList; }
     void BuildDrawList();
 
 private:
+    // The UI parts of one object, found in one pass over its components.
+    struct Parts {
+        RectTransform* rect = nullptr;
+        UiImage* image = nullptr;  // the object's graphic: an Image or a Text
+        Text* text = nullptr;
+        Slider* slider = nullptr;
+    };
     struct Node {
         SceneObject* object;
         Canvas* canvas;
         glm::mat3 toScreen;  // local (canvas units, origin at the pivot) to screen pixels
         glm::vec2 rectMin, rectMax;
+        Parts parts;
     };
     struct Held {
         int pointerId;
@@ -86,6 +102,7 @@ private:
         bool hasOwner = false;
     };
 
+    static Parts PartsOf(const SceneObject& o);
     void LayoutChildren(const Node& parent);
     void RoutePointers();
     void Press(const Pointer& p);
@@ -107,7 +124,8 @@ private:
     Scene& _scene;
     UiSettings _settings;
     std::vector<Node> _nodes;  // draw order, bottom first
-    std::vector<Canvas*> _canvases;
+    std::vector<Canvas*> _activeCanvases;  // as reported, in no particular order
+    std::vector<Canvas*> _canvases;        // this layout's roots, in draw order
     std::vector<std::pair<ObjectId, RectTransform*>> _laidOut;
     std::vector<Held> _held;
     std::vector<bool> _seen;

@@ -116,5 +116,26 @@ TEST_F(LayoutTest, ElementsOffEveryActiveCanvasLoseTheirLayout) {
     EXPECT_FALSE(e.GetComponent<RectTransform>()->HasLayout());
 }
 
+TEST_F(LayoutTest, CanvasesDrawBySortOrderThenHierarchy) {
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const auto& c : ui->DrawList().Commands()) names.push_back(c.source->Parent()->Name());
+        return names;
+    };
+    for (auto [name, order] : {std::pair{"A", 0}, {"B", 0}, {"C", -1}}) MakeElement(MakeCanvas(name, order), "E", {});
+    Frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"C", "A", "B"}));
+    // Made while the scene is live; then one hidden and shown again, one destroyed.
+    MakeElement(MakeCanvas("D", 0), "E", {});
+    scene->Find("A")->SetActive(false);
+    Frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"C", "B", "D"}));
+    scene->Find("A")->SetActive(true);
+    scene->Destroy(*scene->Find("B"));
+    Frame();
+    Frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"C", "A", "D"}));
+}
+
 }  // namespace
 }  // namespace uitest

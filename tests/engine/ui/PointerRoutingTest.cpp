@@ -165,6 +165,8 @@ TEST_F(PointerRoutingTest, ScreenPointOfLetsAScriptPressANamedObject) {
     Recorder& gas = gasObject.AddComponent<Recorder>();
     SetScreen(2560, 1440);  // two pixels per canvas unit
     glm::vec2 p;
+    EXPECT_FALSE(ui->ScreenPointOf("Canvas/Panel/Gas", p));  // nothing is on screen before the scene is live
+    Frame();
     ASSERT_TRUE(ui->ScreenPointOf("Canvas/Panel/Gas", p));
     EXPECT_NEAR(p.x, 2020.0f, 1e-3f);
     EXPECT_NEAR(p.y, 180.0f, 1e-3f);

@@ -38,7 +38,7 @@ TEST_F(SceneDataTest, UiComponentsLoadFromSceneFiles) {
               { "type": "Slider", "value": 3, "maxValue": 1, "fillRect": "Fill" } ],
             "children": [ { "name": "Fill", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] } ] },
           { "name": "Play", "components": [
-              { "type": "RectTransform" }, { "type": "Image", "sprite": "builtin:roundrect" },
+              { "type": "RectTransform" }, { "type": "Image", "sprite": "builtin:roundrect", "imageType": "Sliced" },
               { "type": "Button", "pressedTint": [0.5, 0.5, 0.5, 1] }, { "type": "EventTrigger" } ] } ] } ] })");
     auto* canvas = hud->Find("Canvas")->GetComponent<engine::Canvas>();
     EXPECT_EQ(canvas->referenceResolution, glm::vec2(1920, 1080));
@@ -55,6 +55,7 @@ TEST_F(SceneDataTest, UiComponentsLoadFromSceneFiles) {
     EXPECT_TRUE(speed->bold);
     auto* slider = hud->Find("Canvas/Health")->GetComponent<engine::Slider>();
     EXPECT_EQ(slider->fillRect.Get(), hud->Find("Canvas/Health/Fill")->GetComponent<engine::RectTransform>());
+    EXPECT_EQ(hud->Find("Canvas/Play")->GetComponent<engine::UiImage>()->imageType, engine::ImageType::Sliced);
     EXPECT_EQ(hud->Find("Canvas/Play")->GetComponent<engine::Button>()->pressedTint, glm::vec4(0.5f, 0.5f, 0.5f, 1));
 
     // Going live clamps the slider's scene value into its range without an event.
