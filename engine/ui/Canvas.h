@@ -1,6 +1,8 @@
 #pragma once
 // Root of a UI tree, drawn over the scene in screen space. Its rectangle is the whole
-// screen in canvas units; children lay out inside it (RectTransform).
+// screen in canvas units (a RectTransform on the canvas object itself is overwritten with
+// that, not read); children lay out inside it. A canvas below another canvas is an ordinary
+// element of the outer one.
 
 #include <glm/vec2.hpp>
 

@@ -25,7 +25,8 @@ public:
     TextAlign alignment = TextAlign::Left;
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
     bool bold = false;
-    // TrueType file; empty uses the UI's default (DejaVu Sans, or its bold face).
+    // TrueType file; empty uses the UI's default (DejaVu Sans), whose bold face `bold` picks.
+    // A file named here is used as it is, bold or not.
     std::string font;
 
     // --- kept by the UiSystem: the baked font last used, so lookups happen on change only ---
