@@ -2,10 +2,12 @@
 
 #include "app/Services.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/ui/UiModule.h"
 
 namespace app {
 
@@ -18,6 +20,10 @@ void RegisterEngineModules(Services& s) {
     engine::AddAudioSystem(s.systems);
     engine::RegisterGraphicsComponents(s.registry);
     engine::AddGraphicsSystems(s.systems);
+    engine::RegisterCameraComponents(s.registry);
+    engine::RegisterUiComponents(s.registry);
+    engine::RegisterUiAssets(*s.assets);
+    s.systems.Add(engine::MakeUiSystem);
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/common/Enums.h"
 #include "game/progress/GameController.h"
 #include "game/screens/SceneLoader.h"
@@ -103,6 +104,11 @@ int Run(const Options& options, std::ostream& log) {
     }
 
     ScriptHost host;
+    host.uiPoint = [&s](const std::string& path, glm::vec2& out) {
+        engine::Scene* scene = s->scenes->Active();
+        engine::UiSystem* ui = scene ? scene->GetSystem<engine::UiSystem>() : nullptr;
+        return ui && ui->ScreenPointOf(path, out);
+    };
     host.screenshot = [&s](const std::string& path, std::string& err) {
         engine::RenderStatus st = s->renderer->ScreenshotToPng(path);
         if (!st) err = st.Message();

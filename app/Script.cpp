@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -67,6 +68,36 @@ int TakeFinger(std::vector<std::string>& w) {
     return 0;
 }
 
+// Reads "Path#Component.field" from the live scene into `out`; on failure `out` says why.
+bool ReadField(engine::App& app, const std::string& target, std::string& out) {
+    const auto hash = target.find('#');
+    const auto dot = target.find('.', hash == std::string::npos ? 0 : hash);
+    if (hash == std::string::npos || dot == std::string::npos) {
+        out = "write the field as Path#Component.field";
+        return false;
+    }
+    const std::string path = target.substr(0, hash);
+    const std::string type = target.substr(hash + 1, dot - hash - 1);
+    const std::string field = target.substr(dot + 1);
+    engine::Scene* scene = app.scenes ? app.scenes->Active() : nullptr;
+    engine::SceneObject* o = scene ? scene->Find(path) : nullptr;
+    if (!o) {
+        out = "no object \"" + path + "\" in the scene";
+        return false;
+    }
+    for (const auto& comp : o->Components()) {
+        if (comp->TypeName() != type) continue;
+        if (auto value = engine::FieldAsText(*comp, field)) {
+            out = *value;
+            return true;
+        }
+        out = type + " has no field \"" + field + "\"";
+        return false;
+    }
+    out = "object \"" + path + "\" has no " + type;
+    return false;
+}
+
 }  // namespace
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
@@ -88,10 +119,15 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
     int number = 0;
     static const std::map<std::string, size_t> minimumWords = {
         {"wait", 2}, {"key", 3}, {"pointer", 4}, {"press", 2}, {"drag", 4}, {"release", 1},
-        {"expect", 3}, {"screenshot", 2}, {"log", 1}};
+        {"expect", 3}, {"screenshot", 2}, {"log", 1}, {"show", 2}};
     while (std::getline(lines, line)) {
         ++number;
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        // A comment starts with '#' at the start of a word ("Car#Vehicle.speed" is not one).
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+                line.resize(i);
+                break;
+            }
         std::istringstream words(line);
         ScriptStep step{number, {}};
         for (std::string w; words >> w;) step.words.push_back(w);
@@ -215,6 +251,17 @@ bool Script::Run(const ScriptStep& s, engine::App& app, const ScriptHost& host) 
         if (!host.screenshot || !host.screenshot(w[1], error)) return Fail(s, "screenshot failed: " + error);
         return true;
     }
+    if (verb == "show") {
+        // show Path#Component.field ...: prints the values, for finding out what to expect
+        std::string line = "show t=" + std::to_string(app.time.time);
+        for (size_t i = 1; i < w.size(); ++i) {
+            std::string value;
+            if (!ReadField(app, w[i], value)) return Fail(s, value);
+            line += " " + w[i].substr(w[i].rfind('.') + 1) + "=" + value;
+        }
+        if (app.log) *app.log << line << "\n";
+        return true;
+    }
     if (verb == "expect") {
         if (w[1] == "scene") {
             engine::Scene* scene = app.scenes ? app.scenes->Active() : nullptr;
@@ -251,31 +298,16 @@ bool Script::Run(const ScriptStep& s, engine::App& app, const ScriptHost& host) 
         if (w[1] == "field") {
             // expect field Path#Component.field [op] value
             if (w.size() < 4) return Fail(s, "expect field Path#Component.field [op] value");
-            const std::string& target = w[2];
-            const auto hash = target.find('#');
-            const auto dot = target.rfind('.');
-            if (hash == std::string::npos || dot == std::string::npos || dot < hash)
-                return Fail(s, "write the field as Path#Component.field");
-            const std::string path = target.substr(0, hash);
-            const std::string type = target.substr(hash + 1, dot - hash - 1);
-            const std::string field = target.substr(dot + 1);
             std::string op = "=";
             std::string expected = w[3];
             if (IsOperator(w[3]) && w.size() >= 5) {
                 op = w[3];
                 expected = w[4];
             }
-            engine::Scene* scene = app.scenes ? app.scenes->Active() : nullptr;
-            engine::SceneObject* o = scene ? scene->Find(path) : nullptr;
-            if (!o) return Fail(s, "no object \"" + path + "\" in the scene");
-            engine::Component* c = nullptr;
-            for (const auto& comp : o->Components())
-                if (comp->TypeName() == type) { c = comp.get(); break; }
-            if (!c) return Fail(s, "object \"" + path + "\" has no " + type);
-            auto actual = engine::FieldAsText(*c, field);
-            if (!actual) return Fail(s, type + " has no field \"" + field + "\"");
-            if (!Compare(*actual, op, expected))
-                return Fail(s, "expected " + target + " " + op + " " + expected + ", found " + *actual);
+            std::string actual;
+            if (!ReadField(app, w[2], actual)) return Fail(s, actual);
+            if (!Compare(actual, op, expected))
+                return Fail(s, "expected " + w[2] + " " + op + " " + expected + ", found " + actual);
             return true;
         }
         return Fail(s, "expect scene, saved or field");

@@ -1,5 +1,6 @@
 #pragma once
-// Scripted runs: a text file of timed steps, one per line ('#' starts a comment).
+// Scripted runs: a text file of timed steps, one per line ('#' at the start of a word
+// begins a comment).
 //
 //   wait 2.5                  seconds of app time (unscaled, so waits run on while paused)
 //   wait 10 frames

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneSystem.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SceneCamera.h"
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -9,6 +11,8 @@ namespace engine {
 
 void RegisterGraphicsComponents(ComponentRegistry& r) {
     r.Register<Light>();
+    r.Register<MeshRenderer>();
+    r.Register<SceneCamera>();
     r.Register<ParticleEffect>();
 }
 

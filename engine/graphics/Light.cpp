@@ -13,7 +13,7 @@ const EnumDesc& DescribeEnum(LightType) {
 }
 
 void Light::Reflect(FieldVisitor& f) {
-    f.Field("type", type);
+    f.Field("kind", type);
     f.Field("color", color);
     f.Field("intensity", intensity, {.min = 0, .max = 16});
     f.Field("range", range, {.unit = "m", .min = 0.01});

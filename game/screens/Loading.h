@@ -2,7 +2,15 @@
 // The loading screen: shows one of its pictures at random and, on its first frame, starts
 // the load that SceneLoader left pending.
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+class UiImage;
+}
 
 namespace game {
 
@@ -14,7 +22,10 @@ public:
     void Create() override;
     void Frame() override;
 
+    std::vector<std::shared_ptr<const engine::Sprite>> sprites;
+
 private:
+    engine::UiImage* _image = nullptr;
     bool _isFirstUpdate = true;
 };
 
