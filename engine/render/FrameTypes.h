@@ -27,7 +27,7 @@ struct FrameSettings {
 struct Material {
     glm::vec4 colour{1.0f};      // multiplied with vertex colour and texture; alpha < 1 blends
     TextureId texture;           // none: white
-    glm::vec3 emissive{0.0f};    // added after lighting, not fogged away as much
+    glm::vec3 emissive{0.0f};    // RGB >= 0, added after lighting (glows in shadow; fog still applies)
     bool unlit = false;          // colour only: no lights, no shadows (still fogged)
 };
 

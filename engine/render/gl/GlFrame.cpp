@@ -17,9 +17,6 @@
 namespace engine {
 namespace {
 
-// Shadows cover this much of the view; the rest is unshadowed but fogged anyway.
-float ShadowDistance(const QualityPreset& p) { return p.shadowMapSize >= 2048 ? 90.0f : 60.0f; }
-
 glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
     const float len = glm::length(v);
     return len > 1e-6f ? v / len : fallback;
@@ -141,7 +138,7 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
     glm::mat4 lightVp(1.0f);
     if (shadows) {
         const glm::vec3 dir = SafeNormalize(sun.direction, glm::vec3(0, -1, 0));
-        lightVp = FitSunShadow(cam, dir, std::min(ShadowDistance(preset), cam.farPlane), shadowMap.Size());
+        lightVp = FitSunShadow(cam, dir, std::min(preset.shadowDistance, cam.farPlane), shadowMap.Size());
         ShadowPass(lightVp, st);
         const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadowMatrix = bias * lightVp;

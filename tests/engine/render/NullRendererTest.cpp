@@ -76,6 +76,8 @@ TEST(QualityPresets, CostRisesWithLevelAndOutOfRangeClamps) {
         EXPECT_LE(lo.maxLocalLights, hi.maxLocalLights);
         EXPECT_LE(lo.msaaSamples, hi.msaaSamples);
         EXPECT_LE(hi.maxLocalLights, MaxLocalLights);
+        EXPECT_EQ(lo.shadowMapSize > 0, lo.shadowDistance > 0.0f) << "level " << level;
+        EXPECT_LE(lo.shadowDistance, lo.drawDistance);
     }
     EXPECT_EQ(QualityPresetFor(0).shadowMapSize, 0);
     EXPECT_EQ(QualityPresetFor(1).shadowMapSize, 0);
