@@ -382,7 +382,8 @@ void DemoScene::SubmitHud(engine::Renderer& r, float t, float fps, int quality) 
     r.DrawText(_font, "BOOST", {w - 55, 200}, {vec4(1, 1, 1, 0.85f), engine::TextAlign::Centre, 14});
 
     char info[64];
-    std::snprintf(info, sizeof info, "%.0f fps  \xC2\xB7  quality %d", static_cast<double>(fps), quality);
+    if (fps > 0.0f) std::snprintf(info, sizeof info, "%.0f fps  \xC2\xB7  quality %d", static_cast<double>(fps), quality);
+    else std::snprintf(info, sizeof info, "quality %d", quality);
     r.DrawText(_font, info, {w * 0.5f, h - 30}, {vec4(1, 1, 1, 0.6f), engine::TextAlign::Centre, 14});
 }
 

@@ -17,7 +17,8 @@ class DemoScene {
 public:
     // terrainLods 1 draws every chunk at full detail (for comparison figures).
     DemoScene(engine::Renderer& renderer, int terrainLods);
-    // Submits one frame at time `t` seconds (between BeginFrame and EndFrame).
+    // Submits one frame at time `t` seconds (between BeginFrame and EndFrame); fps <= 0
+    // leaves the frame rate off the HUD.
     void Submit(engine::Renderer& renderer, float t, int qualityLevel, float fps);
     engine::FrameSettings Settings(int qualityLevel) const;
     bool FontsLoaded() const { return _font.IsLoaded(); }

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         const float t = opt.startTime + static_cast<float>(frame) / 60.0f;
         const auto t0 = Clock::now();
         renderer->BeginFrame(scene.Settings(opt.quality));
-        scene.Submit(*renderer, t, opt.quality, fps);
+        scene.Submit(*renderer, t, opt.quality, frame >= 30 ? fps : 0.0f);  // too few frames: no honest figure
         const auto t1 = Clock::now();
         renderer->EndFrame();
         const auto t2 = Clock::now();
