@@ -50,6 +50,7 @@ void RigidBody::Reflect(FieldVisitor& f) {
     f.Field("airDrag", airDrag, {.unit = "N per (m/s)^2", .min = 0});
     f.Field("useGravity", useGravity);
     f.Field("isKinematic", isKinematic);
+    f.Field("freezeRotation", freezeRotation);
 }
 
 PhysicsSystem* RigidBody::System() const { return SystemOf(*this); }
@@ -67,6 +68,7 @@ BodyId RigidBody::Ensure() {
     d.angularDrag = angularDrag;
     d.quadraticDrag = airDrag;
     d.useGravity = useGravity;
+    d.freeze.rotationX = d.freeze.rotationY = d.freeze.rotationZ = freezeRotation;
     d.hasCenterOfMass = _hasCenterOfMass;
     d.centerOfMass = _centerOfMass;
     d.owner = sys->Register(*this);

@@ -38,6 +38,7 @@ public:
     float airDrag = 0.0f;         // N per (m/s)², pulls against speed squared [>= 0]
     bool useGravity = true;
     bool isKinematic = false;
+    bool freezeRotation = false;  // stays upright (walking creatures)
 
     float Mass() const;
     void SetMass(float kg);
