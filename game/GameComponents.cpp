@@ -1,7 +1,16 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/controls/KeyboardDriving.h"
+#include "game/controls/CanvasController.h"
+#include "game/controls/CarReadouts.h"
+#include "game/controls/DesktopControls.h"
+#include "game/controls/DrivingButtons.h"
+#include "game/controls/FrameCounter.h"
+#include "game/controls/MenuButton.h"
+#include "game/controls/MenuButtons.h"
+#include "game/controls/ShowComponent.h"
+#include "game/controls/SkillButton.h"
+#include "game/controls/Steering.h"
 #include "game/screens/About.h"
 #include "game/screens/IntroAnimator.h"
 #include "game/screens/Loading.h"
@@ -20,7 +29,31 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Vehicle>();
     r.Register<VehicleController>();
     r.Register<WheelController>();
-    r.Register<KeyboardDriving>();
+    r.Register<Steering>();
+    r.Register<GasButton>();
+    r.Register<BrakeButton>();
+    r.Register<BoostButton>();
+    r.Register<LeftButton>();
+    r.Register<RightButton>();
+    r.Register<LeftRotate>();
+    r.Register<RightRotate>();
+    r.Register<MenuButton>();
+    r.Register<SkillButton>();
+    r.Register<CloseButton>();
+    r.Register<CameraButton>();
+    r.Register<FPSButton>();
+    r.Register<HomeButton>();
+    r.Register<RestartButton>();
+    r.Register<CanvasController>();
+    r.Register<SpeedShow>();
+    r.Register<DistanceShow>();
+    r.Register<FuelShow>();
+    r.Register<BoostShow>();
+    r.Register<HealthShow>();
+    r.Register<ShowComponent>();
+    r.Register<FPS>();
+    r.Register<FPSCounter>();
+    r.Register<DesktopControls>();
 }
 
 }  // namespace game

@@ -1,15 +1,9 @@
 #pragma once
-// Drives the car from the keyboard on desktop (arrows or WASD, Space for boost).
+// Former name of the desktop controls, kept so code written against it still builds.
+// New code uses DesktopControls; scenes name "DesktopControls".
 
-#include "engine/core/Component.h"
+#include "game/controls/DesktopControls.h"
 
 namespace game {
-
-class KeyboardDriving final : public engine::Behaviour {
-public:
-    static constexpr std::string_view StaticTypeName = "KeyboardDriving";
-    std::string_view TypeName() const override { return StaticTypeName; }
-    void Frame() override;
-};
-
-}  // namespace game
+using KeyboardDriving = DesktopControls;
+}

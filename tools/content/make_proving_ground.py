@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/ProvingGround.json: flat ground, a ramp, a patch of rough terrain and
-a wall, all seven cars (the one chosen with --car is driven), chase cameras and a light."""
+a wall, all seven cars (the one chosen with --car is driven), chase cameras, a light, and the
+level canvas with the touch controls and HUD plus the desktop controls."""
 import json
 import os
 import sys
@@ -25,11 +26,24 @@ def camera(name, offset, look, damping):
         {"type": "VirtualCamera", "followOffset": offset, "lookOffset": look, "positionDamping": damping, "fieldOfView": 60}]}
 
 
+# --- Driving controls and HUD (kept apart from the ground's looks) ---
+
+GAME_OVER_PANEL = "/Canvas/GameOver"  # the cars' gameOverMenu: the panel in the level canvas
+
+
+def controls_objects():
+    """The level canvas shared by every level, and the keyboard and gamepad controls."""
+    return [
+        {"template": "ui/LevelCanvas", "name": "Canvas"},
+        {"name": "DesktopControls", "components": [{"type": "DesktopControls", "menu": "/Canvas/PauseMenu"}]},
+    ]
+
+
 def main():
     cars = []
     for name in STATS:
         cars.append({"template": "cars/" + name, "name": name, "active": False, "position": [0, 1.2, 0],
-                     "set": {"#Vehicle": {"gameOverMenu": "/GameOver"}}})
+                     "set": {"#Vehicle": {"gameOverMenu": GAME_OVER_PANEL}}})
     n = len(cars)
     scene = {
         "objects": [
@@ -46,7 +60,6 @@ def main():
                 {"type": "Terrain", "size": 96, "resolution": 97, "height": 2.2, "seed": 7, "roughness": 0.8, "featureSize": 18},
                 {"type": "HeightfieldCollider"}]},
             {"name": "Cars", "children": cars},
-            {"name": "GameOver", "active": False},
             {"name": "Cameras", "children": [
                 camera("Tps", [0, 2.6, -6.8], [0, 1.0, 2.0], 0.25),
                 camera("Right", [4.8, 1.8, -2.5], [0, 0.8, 1.0], 0.2),
@@ -58,9 +71,8 @@ def main():
             {"name": "Game", "components": [
                 {"type": "VehicleController",
                  "tpsCameras": ["/Cameras/Tps"] * n, "rightCameras": ["/Cameras/Right"] * n, "leftCameras": ["/Cameras/Left"] * n,
-                 "vehicles": ["/Cars/" + c for c in STATS]},
-                {"type": "KeyboardDriving"}]},
-        ]
+                 "vehicles": ["/Cars/" + c for c in STATS]}]},
+        ] + controls_objects()
     }
     with open(OUT, "w") as f:
         f.write(compact(rounded(scene)) + "\n")
