@@ -1,5 +1,6 @@
 #include "engine/input/SdlInputPump.h"
 
+#include <cmath>
 #include <vector>
 
 #include <SDL.h>
@@ -78,7 +79,10 @@ constexpr int FirstFingerId = 1000;
 struct SdlInputPump::Pads {
     struct Closer {
         void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+        void operator()(SDL_Sensor* s) const { SDL_SensorClose(s); }
     };
+    std::unique_ptr<SDL_Sensor, Closer> accelerometer;
+    bool sensorTried = false;
     std::vector<std::unique_ptr<SDL_GameController, Closer>> open;
     std::vector<SDL_FingerID> fingers;  // index + FirstFingerId is the pointer id
 
@@ -105,6 +109,10 @@ SdlInputPump::SdlInputPump() : _pads(std::make_unique<Pads>()) {
 
 SdlInputPump::~SdlInputPump() {
     _pads->open.clear();
+    if (_pads->sensorTried) {
+        _pads->accelerometer.reset();
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -190,7 +198,30 @@ PumpResult SdlInputPump::Pump(Input& input, glm::ivec2 windowSize, glm::ivec2 dr
             default: break;
         }
     }
+    UpdateAttitude(input);
     return result;
+}
+
+void SdlInputPump::UpdateAttitude(Input& input) {
+    if (!input.AttitudeEnabled()) return;
+    if (!_pads->sensorTried) {
+        // Only when asked for: desktops have no accelerometer and the stand-in stays neutral.
+        _pads->sensorTried = true;
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
+            for (int i = 0; i < SDL_NumSensors(); ++i)
+                if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                    _pads->accelerometer.reset(SDL_SensorOpen(i));
+                    break;
+                }
+    }
+    if (!_pads->accelerometer) return;
+    float g[3] = {0, 0, 0};
+    if (SDL_SensorGetData(_pads->accelerometer.get(), g, 3) != 0) return;
+    // Gravity in the device's frame gives its tilt: roll about the screen's normal and pitch
+    // about its long edge.
+    const float roll = std::atan2(g[0], g[1]);
+    const float pitch = std::atan2(-g[2], std::sqrt(g[0] * g[0] + g[1] * g[1]));
+    input.SetDeviceAttitude(glm::angleAxis(pitch, glm::vec3(1, 0, 0)) * glm::angleAxis(roll, glm::vec3(0, 0, 1)));
 }
 
 }  // namespace engine

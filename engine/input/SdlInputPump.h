@@ -1,5 +1,6 @@
 #pragma once
-// Feeds SDL's events (keyboard, mouse, touch, game controllers, window) into Input.
+// Feeds SDL's events (keyboard, mouse, touch, game controllers, window) and, while the game
+// asks for it, the accelerometer's attitude into Input.
 // The only input code that talks to SDL.
 
 #include <memory>
@@ -26,6 +27,7 @@ public:
     PumpResult Pump(Input& input, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
 private:
+    void UpdateAttitude(Input& input);
     struct Pads;
     std::unique_ptr<Pads> _pads;
 };
