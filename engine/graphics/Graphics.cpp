@@ -5,6 +5,8 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SceneCamera.h"
 #include "engine/graphics/ParticleEffect.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/SceneLook.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -14,8 +16,13 @@ void RegisterGraphicsComponents(ComponentRegistry& r) {
     r.Register<MeshRenderer>();
     r.Register<SceneCamera>();
     r.Register<ParticleEffect>();
+    r.Register<SceneLook>();
 }
 
-void AddGraphicsSystems(SceneSystemFactory& systems) { AddEffectsSystem(systems); }
+// Effects move their particles in AfterFrame; drawing reads them in Render.
+void AddGraphicsSystems(SceneSystemFactory& systems) {
+    AddEffectsSystem(systems);
+    AddRenderSystem(systems);
+}
 
 }  // namespace engine

@@ -19,6 +19,7 @@ void Light::Reflect(FieldVisitor& f) {
     f.Field("range", range, {.unit = "m", .min = 0.01});
     f.Field("spotAngle", spotAngle, {.unit = "degrees", .min = 1, .max = 179});
     f.Field("shadows", shadows);
+    f.Field("glowSize", glowSize, {.unit = "m", .min = 0});
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
     float range = 10.0f;      // m, point and spot
     float spotAngle = 45.0f;  // degrees, full cone, spot
     bool shadows = false;     // directional only
+    // m, width of a soft glow sprite drawn at a point or spot light (lamps, brake lights),
+    // brighter and larger with intensity; 0 draws none [>= 0]
+    float glowSize = 0.0f;
 };
 
 }  // namespace engine

@@ -13,6 +13,13 @@ const EnumDesc& DescribeEnum(MeshShape) {
     return desc;
 }
 
+const EnumDesc& DescribeEnum(MeshPattern) {
+    static constexpr std::array<EnumEntry, 7> entries{{{0, "None"}, {1, "Grain"}, {2, "Checker"}, {3, "Road"},
+                                                       {4, "Planks"}, {5, "Blocks"}, {6, "Hazard"}}};
+    static const EnumDesc desc{"MeshPattern", entries};
+    return desc;
+}
+
 void MeshRenderer::Reflect(FieldVisitor& f) {
     f.Field("shape", shape);
     f.Field("size", size, {.unit = "m"});
@@ -22,6 +29,8 @@ void MeshRenderer::Reflect(FieldVisitor& f) {
     f.Field("unlit", unlit);
     f.Field("castShadows", castShadows);
     f.Field("segments", segments, {.min = 6, .max = 64});
+    f.Field("pattern", pattern);
+    f.Field("patternScale", patternScale, {.unit = "m", .min = 0.01});
 }
 
 }  // namespace engine

@@ -13,6 +13,11 @@ namespace engine {
 enum class MeshShape { Box, Cylinder, Sphere, Capsule, Plane };
 const EnumDesc& DescribeEnum(MeshShape);
 
+// A surface pattern made in code, multiplied with the colour. Mapped by projecting along the
+// axis each face is turned to, so it keeps its size in metres on every face.
+enum class MeshPattern { None, Grain, Checker, Road, Planks, Blocks, Hazard };
+const EnumDesc& DescribeEnum(MeshPattern);
+
 class MeshRenderer final : public Component {
 public:
     static constexpr std::string_view StaticTypeName = "MeshRenderer";
@@ -29,6 +34,8 @@ public:
     bool unlit = false;
     bool castShadows = true;
     int segments = 20;            // round shapes [6, 64]
+    MeshPattern pattern = MeshPattern::None;
+    float patternScale = 4.0f;    // m covered by one repeat of the pattern [> 0]
 };
 
 }  // namespace engine

@@ -1,0 +1,299 @@
+#include "engine/graphics/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleEffect.h"
+#include "engine/graphics/PatternImages.h"
+#include "engine/graphics/RenderSpace.h"
+#include "engine/graphics/SceneCamera.h"
+#include "engine/graphics/SceneLook.h"
+#include "engine/graphics/TerrainMeshes.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Renderer.h"
+#include "engine/terrain/Terrain.h"
+
+namespace engine {
+namespace {
+
+constexpr int PatternCount = 7;
+constexpr float TerrainLodDistance = 45.0f;  // m from a chunk within which it is drawn in full
+constexpr float TerrainTextureScale = 6.0f;  // m per repeat of the ground grain on terrain
+
+glm::vec3 AxisOf(const glm::mat4& world, int axis) {
+    const glm::vec3 a(world[axis]);
+    const float len = glm::length(a);
+    return len > 1e-8f ? a / len : glm::vec3(axis == 0, axis == 1, axis == 2);
+}
+
+}  // namespace
+
+Camera MakeViewCamera(const SceneCamera* lens, const glm::mat4& cameraToWorld, glm::ivec2 drawable, int quality) {
+    Camera cam;
+    if (lens) {
+        cam = MirroredLookAlong(glm::vec3(cameraToWorld[3]), AxisOf(cameraToWorld, 2), AxisOf(cameraToWorld, 1));
+        cam.fovYDegrees = std::clamp(lens->fieldOfView, 1.0f, 179.0f);
+        cam.nearPlane = std::max(lens->nearPlane, 0.001f);
+        cam.farPlane = lens->farPlane;
+    } else {
+        const glm::vec3 eye = RenderSystem::DefaultEye;
+        cam = MirroredLookAlong(eye, -eye, {0, 1, 0});
+    }
+    cam.farPlane = std::min(cam.farPlane, QualityPresetFor(quality).drawDistance);
+    cam.farPlane = std::max(cam.farPlane, cam.nearPlane * 2.0f);
+    cam.aspect = drawable.x > 0 && drawable.y > 0 ? static_cast<float>(drawable.x) / static_cast<float>(drawable.y)
+                                                  : 16.0f / 9.0f;
+    return cam;
+}
+
+RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {}
+
+RenderSystem::~RenderSystem() { ReleaseAll(); }
+
+void RenderSystem::ReleaseAll() {
+    Renderer* r = _resourcesOn;
+    if (!r) return;
+    _meshes.Clear(*r);
+    for (TerrainEntry& e : _terrains)
+        for (TerrainChunk& c : e.chunks)
+            for (MeshId id : c.lods)
+                if (id) r->DestroyMesh(id);
+    _terrains.clear();
+    for (TextureId& t : _patterns) {
+        if (t) r->DestroyTexture(t);
+        t = {};
+    }
+    for (bool& tried : _patternTried) tried = false;
+    _resourcesOn = nullptr;
+}
+
+void RenderSystem::Activated() {
+    std::vector<SceneLook*> looks;
+    _scene.FindAll(looks, false);
+    _look.Reset(looks.empty() ? nullptr : looks.front());
+}
+
+FrameSettings RenderSystem::NextFrameSettings(int quality) const {
+    FrameSettings s;
+    s.qualityLevel = std::clamp(quality, MinQualityLevel, MaxQualityLevel);
+    if (const SceneLook* look = _look.Get(); look && look->Object().ActiveInHierarchy()) look->Apply(s);
+    return s;
+}
+
+FrameSettings RenderSystem::FrameSettingsFor(const Scene* liveScene, int quality) {
+    if (const RenderSystem* rs = liveScene ? liveScene->GetSystem<RenderSystem>() : nullptr)
+        return rs->NextFrameSettings(quality);
+    FrameSettings s;
+    s.qualityLevel = std::clamp(quality, MinQualityLevel, MaxQualityLevel);
+    return s;
+}
+
+std::size_t RenderSystem::TerrainMeshCount() const {
+    std::size_t n = 0;
+    for (const TerrainEntry& e : _terrains)
+        for (const TerrainChunk& c : e.chunks) n += c.lods.size();
+    return n;
+}
+
+void RenderSystem::Render() {
+    App& app = _scene.GetApp();
+    Renderer* r = app.renderer;
+    if (!r) return;
+    if (_resourcesOn && _resourcesOn != r) ReleaseAll();  // ids of another renderer mean nothing here
+    _resourcesOn = r;
+
+    _counts = {};
+    _lens = nullptr;
+    _lookSeen = nullptr;
+    _lensWorld = glm::mat4(1.0f);
+    _lights.clear();
+    _terrainsSeen.clear();
+    _alphaPositions.clear();
+    _alphaSizes.clear();
+    _alphaColours.clear();
+    _addPositions.clear();
+    _addSizes.clear();
+    _addColours.clear();
+
+    // One walk over the active objects does all: world matrices are built on the way down.
+    const glm::mat4 identity(1.0f);
+    for (SceneObject* root : _scene.Roots()) Gather(*root, identity, *r);
+    if (_lookSeen && _lookSeen != _look.Get()) _look.Reset(_lookSeen);
+
+    const int quality = app.platform ? app.platform->QualityLevel() : FrameSettings{}.qualityLevel;
+    _camera = MakeViewCamera(_lens, _lensWorld, r->DrawableSize(), quality);
+    r->SetCamera(_camera);
+
+    SubmitLights(*r);
+    for (const Found& f : _terrainsSeen) SubmitTerrain(*f.terrain, f.world, *r);
+
+    if (!_alphaPositions.empty())
+        r->SubmitBillboards({_alphaPositions, _alphaSizes, _alphaColours, BillboardBlend::Alpha, {}});
+    if (!_addPositions.empty())
+        r->SubmitBillboards({_addPositions, _addSizes, _addColours, BillboardBlend::Additive, {}});
+    _counts.billboards = static_cast<int>(_alphaPositions.size() + _addPositions.size());
+
+    // Terrains whose objects are gone give their meshes back.
+    for (auto it = _terrains.begin(); it != _terrains.end();) {
+        if (_scene.IsAlive(it->object)) {
+            ++it;
+            continue;
+        }
+        for (TerrainChunk& c : it->chunks)
+            for (MeshId id : c.lods)
+                if (id) r->DestroyMesh(id);
+        it = _terrains.erase(it);
+    }
+}
+
+void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Renderer& r) {
+    if (!object.ActiveSelf()) return;
+    const glm::mat4 world = parentWorld * object.GetTransform().LocalMatrix();
+    for (const auto& owned : object.Components()) {
+        Component& c = *owned;
+        const std::type_info& type = typeid(c);
+        if (type == typeid(MeshRenderer)) {
+            SubmitMesh(static_cast<const MeshRenderer&>(c), world, r);
+        } else if (type == typeid(Light)) {
+            _lights.push_back({static_cast<const Light*>(&c), world});
+        } else if (type == typeid(ParticleEffect)) {
+            AddParticles(static_cast<const ParticleEffect&>(c), world);
+        } else if (type == typeid(Terrain)) {
+            _terrainsSeen.push_back({static_cast<Terrain*>(&c), world});
+        } else if (type == typeid(SceneCamera)) {
+            if (!_lens) {
+                _lens = static_cast<const SceneCamera*>(&c);
+                _lensWorld = world;
+            }
+        } else if (type == typeid(SceneLook)) {
+            if (!_lookSeen) _lookSeen = static_cast<SceneLook*>(&c);
+        }
+    }
+    for (SceneObject* child : object.Children()) Gather(*child, world, r);
+}
+
+void RenderSystem::SubmitMesh(const MeshRenderer& m, const glm::mat4& world, Renderer& r) {
+    const MeshId mesh = _meshes.Get(r, KeyFor(m));
+    if (!mesh) return;
+    Material material;
+    material.colour = m.color;
+    material.emissive = m.emissive;
+    material.unlit = m.unlit;
+    if (m.pattern != MeshPattern::None) material.texture = PatternTexture(m.pattern, r);
+    const glm::mat4 model = m.offset == glm::vec3(0.0f) ? world : glm::translate(world, m.offset);
+    r.Submit(mesh, material, MirrorZ(model), m.castShadows);
+    ++_counts.meshes;
+}
+
+void RenderSystem::AddParticles(const ParticleEffect& e, const glm::mat4& world) {
+    const auto& particles = e.Particles();
+    if (particles.empty()) return;
+    auto& positions = e.additive ? _addPositions : _alphaPositions;
+    auto& sizes = e.additive ? _addSizes : _alphaSizes;
+    auto& colours = e.additive ? _addColours : _alphaColours;
+    for (const ParticleEffect::Particle& p : particles) {
+        const float age01 = p.life > 0.0f ? p.age / p.life : 1.0f;
+        const glm::vec3 at = e.worldSpace ? p.position : glm::vec3(world * glm::vec4(p.position, 1.0f));
+        positions.push_back(MirrorZ(at));
+        sizes.push_back(e.SizeAt(age01));
+        colours.push_back(e.ColourAt(age01));
+    }
+}
+
+void RenderSystem::SubmitLights(Renderer& r) {
+    for (const PendingLight& pl : _lights) {
+        const Light& l = *pl.light;
+        const glm::vec3 position(pl.world[3]);
+        const glm::vec3 forward = AxisOf(pl.world, 2);
+        switch (l.type) {
+            case LightType::Directional:
+                if (_counts.sun) break;  // the first one is the sun; more would fight over shadows
+                r.SetDirectionalLight({MirrorZ(forward), l.color, l.intensity, l.shadows});
+                _counts.sun = true;
+                break;
+            case LightType::Point:
+                r.AddPointLight({MirrorZ(position), l.color, l.intensity, l.range});
+                ++_counts.pointLights;
+                break;
+            case LightType::Spot:
+                r.AddSpotLight({MirrorZ(position), MirrorZ(forward), l.color, l.intensity, l.range, l.spotAngle});
+                ++_counts.spotLights;
+                break;
+        }
+        if (l.glowSize > 0.0f && l.type != LightType::Directional && l.intensity > 0.0f) {
+            // A lamp's glow: brightness and size follow intensity, so a brake light going
+            // from 2 to 5 reads as clearly brighter on the car itself.
+            const float k = std::min(l.intensity / 5.0f, 1.6f);
+            _addPositions.push_back(MirrorZ(position));
+            _addSizes.push_back(l.glowSize * (0.55f + 0.45f * k));
+            _addColours.push_back(glm::vec4(l.color * (0.25f + 0.75f * k), 1.0f));
+        }
+    }
+}
+
+RenderSystem::TerrainEntry& RenderSystem::TerrainFor(Terrain& t, Renderer& r) {
+    const ObjectId id = t.Object().Id();
+    for (TerrainEntry& e : _terrains)
+        if (e.terrain == &t && e.object == id) return e;
+    TerrainEntry& e = _terrains.emplace_back();
+    e.terrain = &t;
+    e.object = id;
+    TerrainMeshOptions options;
+    options.uvPerMetre = 1.0f / TerrainTextureScale;
+    for (HeightfieldChunk& c : BuildTerrainChunks(t, options)) {
+        TerrainChunk& chunk = e.chunks.emplace_back();
+        chunk.bounds = c.bounds;
+        chunk.lods.push_back(r.CreateMesh(c.mesh));
+        for (const MeshData& m : c.coarser) chunk.lods.push_back(r.CreateMesh(m));
+    }
+    return e;
+}
+
+void RenderSystem::SubmitTerrain(Terrain& t, const glm::mat4& world, Renderer& r) {
+    TerrainEntry& e = TerrainFor(t, r);
+    if (e.chunks.empty()) return;
+    const glm::mat4 model = MirrorZ(world);
+    const Frustum frustum(_camera.ViewProjection());
+    const glm::vec3 eye = _camera.Position();
+    Material material;
+    material.texture = PatternTexture(MeshPattern::Grain, r);
+    for (const TerrainChunk& c : e.chunks) {
+        const Bounds box = c.bounds.Transformed(model);
+        if (!frustum.Intersects(box)) {
+            ++_counts.terrainCulled;
+            continue;
+        }
+        const int levels = static_cast<int>(c.lods.size());
+        const MeshId mesh = c.lods[static_cast<std::size_t>(ChooseHeightfieldLod(box, eye, TerrainLodDistance, levels))];
+        if (!mesh) continue;
+        r.Submit(mesh, material, model, true);
+        ++_counts.terrainChunks;
+    }
+}
+
+TextureId RenderSystem::PatternTexture(MeshPattern p, Renderer& r) {
+    const auto i = static_cast<std::size_t>(p);
+    if (i == 0 || i >= PatternCount) return {};
+    if (!_patternTried[i]) {
+        _patternTried[i] = true;
+        const std::vector<std::uint8_t> image = MakePatternImage(p, PatternImageSize);
+        _patterns[i] = r.CreateTexture(image, PatternImageSize, PatternImageSize, TextureFilter::Linear, TextureWrap::Repeat);
+    }
+    return _patterns[i];
+}
+
+void AddRenderSystem(SceneSystemFactory& systems) {
+    systems.Add([](Scene& scene) { return std::make_unique<RenderSystem>(scene); });
+}
+
+}  // namespace engine
