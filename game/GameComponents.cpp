@@ -11,6 +11,9 @@
 #include "game/controls/ShowComponent.h"
 #include "game/controls/SkillButton.h"
 #include "game/controls/Steering.h"
+#include "game/level/EndLevelAnimation.h"
+#include "game/level/GameComponent.h"
+#include "game/level/LevelEnd.h"
 #include "game/screens/About.h"
 #include "game/screens/IntroAnimator.h"
 #include "game/screens/Loading.h"
@@ -54,6 +57,9 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<FPS>();
     r.Register<FPSCounter>();
     r.Register<DesktopControls>();
+    r.Register<GameComponent>();
+    r.Register<LevelEnd>();
+    r.Register<EndLevelAnimation>();
 }
 
 }  // namespace game
