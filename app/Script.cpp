@@ -119,7 +119,8 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
     int number = 0;
     static const std::map<std::string, size_t> minimumWords = {
         {"wait", 2}, {"key", 3}, {"pointer", 4}, {"press", 2}, {"drag", 4}, {"release", 1},
-        {"expect", 3}, {"screenshot", 2}, {"log", 1}, {"show", 2}};
+        {"expect", 3}, {"screenshot", 2}, {"log", 1}, {"show", 2},
+        {"set", 5}, {"load", 3}};
     while (std::getline(lines, line)) {
         ++number;
         // A comment starts with '#' at the start of a word ("Car#Vehicle.speed" is not one).
@@ -244,6 +245,39 @@ bool Script::Run(const ScriptStep& s, engine::App& app, const ScriptHost& host) 
         if (glm::vec2* at = fingerAt(id)) p = *at;
         else if (w.size() >= 2 && !uiPoint(w[1], p)) return Fail(s, "no UI object \"" + w[1] + "\" on screen");
         input.PointerUp(id, p);
+        return true;
+    }
+    if (verb == "set") {
+        // set saved <int|float|string> <key> <value>: as a settings screen would store it
+        if (w[1] != "saved") return Fail(s, "set saved <kind> <key> <value>");
+        if (!app.prefs) return Fail(s, "no save store");
+        const std::string& kind = w[2];
+        const std::string& key = w[3];
+        if (kind == "string") {
+            std::string value = w[4];
+            for (size_t i = 5; i < w.size(); ++i) value += " " + w[i];
+            app.prefs->SetString(key, value);
+            return true;
+        }
+        double value;
+        if (!ToDouble(w[4], value)) return Fail(s, "\"" + w[4] + "\" is not a number");
+        if (kind == "int") {
+            if (value != std::floor(value) || value < -2147483648.0 || value > 2147483647.0)
+                return Fail(s, "\"" + w[4] + "\" is not an int");
+            app.prefs->SetInt(key, static_cast<int>(value));
+        } else if (kind == "float") {
+            app.prefs->SetFloat(key, static_cast<float>(value));
+        } else {
+            return Fail(s, "saved values are int, float or string");
+        }
+        return true;
+    }
+    if (verb == "load") {
+        // load scene NAME: replaces the scene at the end of this frame, so settings read at
+        // creation take effect
+        if (w[1] != "scene") return Fail(s, "load scene <name>");
+        if (!app.scenes || !app.scenes->Exists(w[2])) return Fail(s, "no scene \"" + w[2] + "\"");
+        app.scenes->LoadScene(w[2]);
         return true;
     }
     if (verb == "screenshot") {

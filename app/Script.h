@@ -14,6 +14,9 @@
 //   expect scene Menu
 //   expect saved int Motor = 5          (also float, string; operators = != < <= > >= ~)
 //   expect field Cars/Sedan#Vehicle.currentGear >= 2
+//   set saved string SteeringType Button   (also int, float: stored as a settings screen would)
+//   load scene ProvingGround  replaces the scene at the end of the frame (settings read at
+//                             creation then apply)
 //   screenshot shot.png
 //   log any text
 //
