@@ -10,8 +10,6 @@ void MenuButton::Reflect(engine::FieldVisitor& f) {
     f.Field("menu", menu, {.required = true});
 }
 
-void MenuButton::Create() { ButtonEffect::Create(); }
-
 void MenuButton::OnPointerDown(const engine::PointerEventData&) {
     if (engine::SceneObject* panel = menu.Get()) panel->SetActive(true);
     GetApp().time.timeScale = 0.0f;

@@ -12,7 +12,6 @@ public:
     static constexpr std::string_view StaticTypeName = "MenuButton";
     std::string_view TypeName() const override { return StaticTypeName; }
     void Reflect(engine::FieldVisitor& f) override;
-    void Create() override;
     void OnPointerDown(const engine::PointerEventData&) override;
     void OnPointerUp(const engine::PointerEventData&) override;
 
