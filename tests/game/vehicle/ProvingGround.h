@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsComponents.h"
-#include "game/controls/KeyboardDriving.h"
+#include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
 #include "tests/support/TestApp.h"
@@ -32,7 +32,9 @@ protected:
         game::GameController::CurrentPlayingCar = static_cast<int>(car);
         engine::Scene& scene = app.Open("ProvingGround");
         // Tests write the inputs themselves; the keyboard would write them back every frame.
-        if (auto* keys = scene.Find("Game")->GetComponent<game::KeyboardDriving>()) keys->SetEnabled(false);
+        std::vector<game::DesktopControls*> keys;
+        scene.FindAll(keys);
+        for (auto* k : keys) k->SetEnabled(false);
         app.RunFrames(1);  // the creation steps
         app.RunSeconds(settleSeconds);
         game::Vehicle* v = app.Active()->FindFirstActive<game::Vehicle>();

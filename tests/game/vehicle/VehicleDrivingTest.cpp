@@ -240,7 +240,7 @@ TEST_F(ProvingGround, FuelBurnsOnlyWhenDrivingAtTheGasOrIdleRate) {
 
 TEST_F(ProvingGround, AStoppedCarLocksItsWheelsAndShowsGameOverOncePerStop) {
     Vehicle& car = Open(Vehicles::Hatchback);
-    engine::SceneObject* panel = app.Active()->Find("GameOver");
+    engine::SceneObject* panel = app.Active()->Find("Canvas/GameOver");
     ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(panel->ActiveSelf());
     Vehicle::Gas = true;
