@@ -6,6 +6,7 @@ car reaches the strongest. Shape, wheels and suspension are chosen per car so th
 drives differently. Run from anywhere; the output is committed.
 """
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,6 +36,185 @@ GEAR = {
     "Fustang":     dict(body=(1.90, 0.58, 4.70), cabin=(1.60, 0.48, 1.9, -0.35), colour=(0.92, 0.80, 0.20), radius=0.36, track=0.84, axles=(1.50, -1.45), mount=0.02, travel=0.18, spring=40000, damper=4600, com=(0, -0.20, 0.0), drag=2.1),
     "KnightRider": dict(body=(1.85, 0.50, 4.70), cabin=(1.55, 0.42, 2.0, -0.30), colour=(0.08, 0.08, 0.10), radius=0.34, track=0.82, axles=(1.50, -1.42), mount=0.0, travel=0.16, spring=42000, damper=4800, com=(0, -0.22, 0.0), drag=1.9),
 }
+
+
+# Looks: nothing below changes how a car drives (the colliders, masses and wheels above do);
+# these are the visible parts, boxes and cylinders only. Angles in degrees, lengths in metres.
+# nose: (length, drop) of the sloped bonnet; tail: the same for the boot; screen/rear: how far
+# the windscreen and rear window lean back from upright.
+STYLE = {
+    "Hatchback":   dict(nose=(0.95, 0.14), tail=(0.0, 0.0), screen=55, rear=18, spoiler=True),
+    "Sedan":       dict(nose=(1.25, 0.12), tail=(0.8, 0.06), screen=52, rear=48, mirrors=True),
+    "Pickup":      dict(nose=(1.10, 0.10), tail=(0.0, 0.0), screen=38, rear=6, bed=True, rack=True, bullbar=True),
+    "Bugee":       dict(nose=(0.85, 0.16), tail=(0.0, 0.0), cage=True),
+    "Military6X6": dict(nose=(0.70, 0.18), tail=(0.0, 0.0), screen=12, rear=0, canvas=True, bullbar=True, spare=True),
+    "Fustang":     dict(nose=(1.60, 0.10), tail=(0.7, 0.05), screen=58, rear=55, scoop=True, stripes=True, spoiler=True),
+    "KnightRider": dict(nose=(1.55, 0.16), tail=(0.9, 0.08), screen=62, rear=58, scanner=True),
+}
+
+GLASS = (0.16, 0.21, 0.27)
+TRIM = (0.13, 0.13, 0.14)
+CHROME = (0.75, 0.76, 0.78)
+
+
+def part(name, shape, size, colour, position, rotation=None, emissive=None, shadows=True, children=None, scale=None):
+    o = {"name": name, "position": [round(v, 4) for v in position], "components": [mesh(shape, size, colour, emissive=emissive, shadows=shadows)]}
+    if rotation and any(rotation):
+        o["rotation"] = [round(v, 3) for v in rotation]
+    if scale:
+        o["scale"] = list(scale)
+    if children:
+        o["children"] = children
+    return o
+
+
+def wedge(name, a, b, corner, width, colour, x=0.0):
+    """A box whose outer face runs from a to b ((z, y) points) and that fills the triangle
+    a-b-corner behind it: sloped bonnets, windscreens, rear windows."""
+    az, ay = a
+    bz, by = b
+    dz, dy = bz - az, by - ay
+    length = math.hypot(dz, dy)
+    uz, uy = dz / length, dy / length
+    nz, ny = -uy, uz  # a normal of the face; turned to point away from the corner
+    cz_, cy_ = corner
+    mz, my = (az + bz) / 2, (ay + by) / 2
+    if (cz_ - mz) * nz + (cy_ - my) * ny > 0:
+        nz, ny = -nz, -ny
+    depth = abs((cz_ - az) * nz + (cy_ - ay) * ny) + 0.02
+    centre = (mz - nz * depth / 2, my - ny * depth / 2)
+    # Turning about X by phi takes the box's +Z to (z cos phi, y -sin phi).
+    phi = math.degrees(math.atan2(-ny, nz))
+    return part(name, "Box", (width, length, depth), colour, (x, centre[1], centre[0]), rotation=(phi, 0, 0))
+
+
+def body(name, g):
+    st = STYLE[name]
+    bw, bh, bl = g["body"]
+    cw, ch, cl, cz = g["cabin"]
+    paint = g["colour"]
+    r = g["radius"]
+    top, bottom, front, back = bh / 2, -bh / 2, bl / 2, -bl / 2
+    nose_len, nose_drop = st["nose"]
+    tail_len, tail_drop = st["tail"]
+    drop = max(nose_drop, tail_drop)
+    # Lower hull over the full length; the upper band stops short of the sloped nose and tail.
+    parts = [part("Hull", "Box", (bw, bh - drop, bl), paint, (0, bottom + (bh - drop) / 2, 0))]
+    upper_front, upper_back = front - nose_len, back + tail_len
+    parts.append(part("Upper", "Box", (bw, drop, upper_front - upper_back), paint, (0, top - drop / 2, (upper_front + upper_back) / 2)))
+    if nose_len > 0:
+        parts.append(wedge("Bonnet", (upper_front, top), (front, top - nose_drop), (front, top - drop), bw, paint))
+        if nose_drop < drop:
+            parts.append(part("NoseFill", "Box", (bw, drop - nose_drop, nose_len), paint, (0, top - drop + (drop - nose_drop) / 2, front - nose_len / 2)))
+    if tail_len > 0:
+        parts.append(wedge("Boot", (upper_back, top), (back, top - tail_drop), (back, top - drop), bw, paint))
+        if tail_drop < drop:
+            parts.append(part("TailFill", "Box", (bw, drop - tail_drop, tail_len), paint, (0, top - drop + (drop - tail_drop) / 2, back + tail_len / 2)))
+
+    base = top - 0.02  # the cabin sits just into the body
+    roof = base + ch
+    if st.get("cage"):
+        # A buggy: open seats under a tube roll cage.
+        tube = 0.07
+        cage = []
+        for sx in (-1, 1):
+            for zz in (cz + cl / 2, cz - cl / 2):
+                cage.append(part("Post%s%s" % ("L" if sx < 0 else "R", "F" if zz > cz else "B"), "Box", (tube, ch, tube), TRIM,
+                                 (sx * (cw / 2 - tube / 2), base + ch / 2, zz)))
+            cage.append(part("Rail%s" % ("L" if sx < 0 else "R"), "Box", (tube, tube, cl + tube), TRIM, (sx * (cw / 2 - tube / 2), roof, cz)))
+        cage.append(part("Hoop", "Box", (cw, tube, tube), TRIM, (0, roof, cz + cl / 2)))
+        cage.append(part("HoopBack", "Box", (cw, tube, tube), TRIM, (0, roof, cz - cl / 2)))
+        cage.append(part("SeatL", "Box", (0.45, 0.5, 0.45), (0.2, 0.2, 0.22), (-0.3, base + 0.25, cz - 0.2)))
+        cage.append(part("SeatR", "Box", (0.45, 0.5, 0.45), (0.2, 0.2, 0.22), (0.3, base + 0.25, cz - 0.2)))
+        cage.append(part("Screen", "Box", (cw * 0.9, ch * 0.45, 0.04), GLASS, (0, base + ch * 0.3, cz + cl / 2 + 0.05), rotation=(-15, 0, 0)))
+        parts += cage
+    else:
+        t_f, t_r = math.tan(math.radians(st["screen"])), math.tan(math.radians(st["rear"]))
+        run_f, run_r = ch * t_f, ch * t_r
+        # The cabin's length is its footprint on the body; the roof is what the windows leave.
+        roof_front, roof_back = cz + cl / 2 - run_f, cz - cl / 2 + run_r
+        parts.append(part("Cabin", "Box", (cw, ch, roof_front - roof_back), GLASS, (0, base + ch / 2, (roof_front + roof_back) / 2)))
+        if run_f > 0.01:
+            parts.append(wedge("Windscreen", (roof_front, roof), (roof_front + run_f, base), (roof_front, base), cw, GLASS))
+        if run_r > 0.01:
+            parts.append(wedge("RearWindow", (roof_back, roof), (roof_back - run_r, base), (roof_back, base), cw, GLASS))
+        # Pillars between the windows, and the roof panel in the body colour.
+        parts.append(part("Roof", "Box", (cw + 0.03, 0.06, roof_front - roof_back + 0.06), paint, (0, roof + 0.01, (roof_front + roof_back) / 2)))
+        for sx in (-1, 1):
+            parts.append(part("Pillar%s" % ("L" if sx < 0 else "R"), "Box", (0.05, ch, 0.1), paint,
+                              (sx * (cw / 2 + 0.005), base + ch / 2, (roof_front + roof_back) / 2)))
+        if st.get("mirrors") or st.get("bullbar"):
+            for sx in (-1, 1):
+                parts.append(part("Mirror%s" % ("L" if sx < 0 else "R"), "Box", (0.16, 0.1, 0.08), paint,
+                                  (sx * (bw / 2 + 0.07), base + 0.12, roof_front + run_f * 0.8)))
+        if st.get("spoiler"):
+            y = roof if name == "Hatchback" else top + 0.2
+            z = roof_back - 0.05 if name == "Hatchback" else back + 0.2
+            parts.append(part("Spoiler", "Box", (cw if name == "Hatchback" else bw * 0.92, 0.05, 0.3), TRIM if name != "Fustang" else paint, (0, y + 0.03, z)))
+            if name != "Hatchback":
+                for sx in (-1, 1):
+                    parts.append(part("SpoilerStand%s" % ("L" if sx < 0 else "R"), "Box", (0.05, 0.2, 0.12), TRIM, (sx * bw * 0.35, top + 0.1, z)))
+        if st.get("rack"):
+            for i, zz in enumerate((roof_back + 0.15, roof_front - 0.15)):
+                parts.append(part("RackBar%d" % i, "Box", (cw + 0.1, 0.05, 0.05), TRIM, (0, roof + 0.12, zz)))
+            for sx in (-1, 1):
+                parts.append(part("RackRail%s" % ("L" if sx < 0 else "R"), "Box", (0.05, 0.05, roof_front - roof_back), TRIM,
+                                  (sx * (cw / 2 + 0.02), roof + 0.16, (roof_front + roof_back) / 2)))
+            parts.append(part("LightBar", "Box", (cw * 0.7, 0.1, 0.1), (0.9, 0.88, 0.7), (0, roof + 0.22, roof_front - 0.15), emissive=(0.35, 0.33, 0.25)))
+        if st.get("canvas"):
+            # The covered cargo bed behind the cab.
+            length = (roof_back - 0.1) - (back + 0.05)
+            zc = (roof_back - 0.1 + back + 0.05) / 2
+            parts.append(part("Canvas", "Box", (bw * 0.98, 0.95, length), (0.40, 0.43, 0.28), (0, top + 0.45, zc)))
+            parts.append(part("CanvasTop", "Cylinder", (bw * 0.98, length, bw * 0.98), (0.40, 0.43, 0.28), (0, top + 0.92, zc),
+                              rotation=(90, 0, 0), scale=(1, 1, 0.35)))
+            for i in range(4):
+                zz = back + 0.25 + i * (length - 0.4) / 3
+                parts.append(part("Rib%d" % i, "Box", (bw + 0.02, 0.98, 0.06), (0.30, 0.33, 0.20), (0, top + 0.46, zz)))
+        if st.get("bed"):
+            bed_front, bed_back = roof_back - 0.08, back + 0.04
+            length = bed_front - bed_back
+            zc = (bed_front + bed_back) / 2
+            parts.append(part("BedFloor", "Box", (bw - 0.2, 0.04, length - 0.1), (0.22, 0.22, 0.23), (0, top + 0.005, zc)))
+            for sx in (-1, 1):
+                parts.append(part("BedSide%s" % ("L" if sx < 0 else "R"), "Box", (0.08, 0.32, length), paint, (sx * (bw / 2 - 0.04), top + 0.16, zc)))
+            parts.append(part("Tailgate", "Box", (bw, 0.32, 0.08), paint, (0, top + 0.16, bed_back + 0.04)))
+            parts.append(part("BedFront", "Box", (bw, 0.32, 0.08), paint, (0, top + 0.16, bed_front - 0.04)))
+
+    # Wheel wells: dark discs on the body's sides around each wheel.
+    wheel_y = g["mount"] - 0.05 - g["travel"] * 0.5
+    for i, z in enumerate(g["axles"]):
+        for sx in (-1, 1):
+            parts.append(part("Arch%d%s" % (i, "L" if sx < 0 else "R"), "Cylinder", (2 * r + 0.14, 0.02, 2 * r + 0.14), (0.04, 0.04, 0.045),
+                              (sx * (bw / 2 + 0.004), wheel_y, z), rotation=(0, 0, 90), shadows=False))
+
+    # Front and back: bumpers, grille, lamps.
+    lamp_y = top - drop - 0.1 if nose_drop > 0 else top - 0.15
+    tail_y = top - max(tail_drop, 0) - 0.1
+    parts.append(part("Bumper", "Box", (bw * 0.98, 0.18, 0.18), TRIM, (0, bottom + 0.12, front + 0.05)))
+    parts.append(part("RearBumper", "Box", (bw * 0.98, 0.18, 0.18), TRIM, (0, bottom + 0.12, back - 0.05)))
+    parts.append(part("Grille", "Box", (bw * 0.42, 0.14, 0.03), (0.06, 0.06, 0.07), (0, lamp_y - 0.04, front + 0.01)))
+    for sx in (-1, 1):
+        side = "Left" if sx < 0 else "Right"
+        parts.append(part("HeadLamp" + side, "Box", (0.34, 0.12, 0.04), (0.95, 0.95, 0.88), (sx * (bw / 2 - 0.26), lamp_y, front + 0.01),
+                          emissive=(0.8, 0.8, 0.7), shadows=False))
+        parts.append(part("TailLight" + side, "Box", (0.30, 0.12, 0.04), (0.6, 0.05, 0.03), (sx * (bw / 2 - 0.22), tail_y, back - 0.01),
+                          emissive=(0.7, 0.05, 0.02), shadows=False))
+    if st.get("scanner"):
+        parts.append(part("Scanner", "Box", (bw * 0.5, 0.05, 0.03), (0.9, 0.05, 0.02), (0, lamp_y - 0.03, front + 0.035), emissive=(1.2, 0.08, 0.02), shadows=False))
+    if st.get("bullbar"):
+        parts.append(part("BullBar", "Box", (bw * 0.8, 0.08, 0.08), TRIM, (0, lamp_y + 0.05, front + 0.2)))
+        for sx in (-1, 1):
+            parts.append(part("BullBarPost%s" % ("L" if sx < 0 else "R"), "Box", (0.08, 0.45, 0.08), TRIM, (sx * bw * 0.3, bottom + 0.3, front + 0.2)))
+    if st.get("scoop"):
+        parts.append(part("Scoop", "Box", (0.5, 0.08, 0.6), TRIM, (0, top + 0.02, front - nose_len * 0.45), rotation=(3, 0, 0)))
+    if st.get("stripes"):
+        for sx in (-1, 1):
+            parts.append(part("Stripe%s" % ("L" if sx < 0 else "R"), "Box", (0.14, 0.01, bl - 0.6), (0.95, 0.95, 0.95), (sx * 0.16, top + 0.004, 0.05), shadows=False))
+    if st.get("spare"):
+        parts.append(part("Spare", "Cylinder", (2 * r, 0.3, 2 * r), (0.09, 0.09, 0.1), (0, top + 0.2, back - 0.18), rotation=(90, 0, 0)))
+    parts.append(part("Pipe", "Cylinder", (0.09, 0.2, 0.09), CHROME, (bw / 2 - 0.35, bottom + 0.1, back - 0.1), rotation=(90, 0, 0)))
+    return {"name": "Body", "children": parts}, lamp_y, tail_y
 
 
 def mesh(shape, size, colour, offset=(0, 0, 0), emissive=None, shadows=True):
@@ -68,6 +248,8 @@ def car(name):
     body_y = 0.0
     wheels, models = [], []
     names = wheel_names(len(g["axles"]))
+    tyre_w = 0.28 if r < 0.45 else 0.36
+    rim = (0.32, 0.36, 0.24) if name == "Military6X6" else (0.72, 0.72, 0.75)
     for i, z in enumerate(g["axles"]):
         for side, x in (("Left", -g["track"]), ("Right", g["track"])):
             wn = names[len(wheels)]
@@ -86,35 +268,26 @@ def car(name):
             models.append({
                 "name": wn,
                 "position": [x, g["mount"] - 0.05 - g["travel"] * 0.5, z],
-                "components": [mesh("Cylinder", (2 * r, 0.28 if r < 0.45 else 0.36, 2 * r), (0.09, 0.09, 0.1))],
-                "children": [{"name": "Hub", "components": [mesh("Cylinder", (r * 1.1, 0.30 if r < 0.45 else 0.38, r * 1.1), (0.72, 0.72, 0.75))]}],
+                "components": [mesh("Cylinder", (2 * r, tyre_w, 2 * r), (0.09, 0.09, 0.1))],
+                "children": [{"name": "Hub", "components": [mesh("Cylinder", (r * 1.25, tyre_w + 0.02, r * 1.25), rim)],
+                              "children": [{"name": "Cap", "components": [mesh("Cylinder", (r * 0.45, tyre_w + 0.05, r * 0.45), (0.3, 0.3, 0.32))]}]}],
             })
     front_z = bl / 2
+    body_obj, lamp_y, tail_y = body(name, g)
+    brake = {"type": "Light", "kind": "Point", "color": [1.0, 0.1, 0.05], "intensity": 2, "range": 4, "glowSize": 0.55}
+    head = {"type": "Light", "kind": "Spot", "color": [1.0, 0.95, 0.8], "intensity": 3, "range": 30, "spotAngle": 50}
     lights = {
         "name": "Lights",
         "children": [
-            {"name": "BrakeLightLeft", "position": [-bw / 2 + 0.22, body_y + 0.1, -bl / 2 - 0.05],
-             "components": [{"type": "Light", "kind": "Point", "color": [1.0, 0.1, 0.05], "intensity": 2, "range": 4}]},
-            {"name": "BrakeLightRight", "position": [bw / 2 - 0.22, body_y + 0.1, -bl / 2 - 0.05],
-             "components": [{"type": "Light", "kind": "Point", "color": [1.0, 0.1, 0.05], "intensity": 2, "range": 4}]},
-            {"name": "HeadLightLeft", "position": [-bw / 2 + 0.3, body_y + 0.1, front_z + 0.05],
-             "components": [{"type": "Light", "kind": "Spot", "color": [1.0, 0.95, 0.8], "intensity": 3, "range": 30, "spotAngle": 50}]},
-            {"name": "HeadLightRight", "position": [bw / 2 - 0.3, body_y + 0.1, front_z + 0.05],
-             "components": [{"type": "Light", "kind": "Spot", "color": [1.0, 0.95, 0.8], "intensity": 3, "range": 30, "spotAngle": 50}]},
+            {"name": "BrakeLightLeft", "position": [-bw / 2 + 0.22, tail_y, -bl / 2 - 0.12], "components": [dict(brake)]},
+            {"name": "BrakeLightRight", "position": [bw / 2 - 0.22, tail_y, -bl / 2 - 0.12], "components": [dict(brake)]},
+            {"name": "HeadLightLeft", "position": [-bw / 2 + 0.26, lamp_y, front_z + 0.05], "components": [dict(head)]},
+            {"name": "HeadLightRight", "position": [bw / 2 - 0.26, lamp_y, front_z + 0.05], "components": [dict(head)]},
         ],
     }
-    colour = g["colour"]
-    dark = (0.12, 0.14, 0.18)
     children = [
         {"name": "CenterOfMass", "position": list(g["com"])},
-        {"name": "Body", "components": [mesh("Box", (bw, bh, bl), colour, (0, body_y, 0))],
-         "children": [
-             {"name": "Cabin", "components": [mesh("Box", (cw, ch, cl), dark, (0, body_y + bh / 2 + ch / 2 - 0.02, cz))]},
-             {"name": "Bumper", "components": [mesh("Box", (bw * 0.96, 0.18, 0.16), (0.15, 0.15, 0.15), (0, body_y - bh / 2 + 0.12, front_z + 0.06))]},
-             {"name": "RearBumper", "components": [mesh("Box", (bw * 0.96, 0.18, 0.16), (0.15, 0.15, 0.15), (0, body_y - bh / 2 + 0.12, -front_z - 0.06))]},
-             {"name": "TailLights", "components": [mesh("Box", (bw * 0.8, 0.08, 0.04), (0.5, 0.04, 0.03), (0, body_y + 0.1, -front_z - 0.01), emissive=(0.6, 0.05, 0.02), shadows=False)]},
-             {"name": "HeadLamps", "components": [mesh("Box", (bw * 0.8, 0.09, 0.04), (0.9, 0.9, 0.8), (0, body_y + 0.1, front_z + 0.01), emissive=(0.7, 0.7, 0.6), shadows=False)]},
-         ]},
+        body_obj,
         {"name": "Wheels", "children": wheels},
         {"name": "Models", "children": models},
         lights,

@@ -27,7 +27,7 @@ TEST(ProvingGroundDraw, TheSceneAndTheCarReachTheRenderer) {
     auto* rs = scene.GetSystem<engine::RenderSystem>();
     ASSERT_NE(rs, nullptr) << "added with the graphics systems";
     const engine::RenderCounts counts = rs->LastCounts();
-    EXPECT_GT(counts.meshes, 15) << "ground, track, ramp, wall and a car of many parts";
+    EXPECT_GT(counts.meshes, 100) << "ground, track, ramp, wall, props and a car of many parts";
     EXPECT_GT(counts.terrainChunks, 0) << "the rough patch";
     EXPECT_TRUE(counts.sun);
     EXPECT_GE(counts.pointLights, 2) << "brake lights";

@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"  // the game's rotation conventions
 #include "engine/graphics/MeshCache.h"
 #include "engine/graphics/RenderSpace.h"
+#include "engine/graphics/TerrainMeshes.h"
+#include "engine/terrain/Terrain.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ void ExpectWindingMatchesNormals(const engine::MeshData& m, const char* what) {
         const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::length(n) < 1e-7f) continue;  // collapsed at a pole
         ++counted;
-        if (glm::dot(n, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
+        // Against the normals; skirts hanging below terrain edges are edge-on (about 0) and pass.
+        if (glm::dot(glm::normalize(n), glm::normalize(a.normal + b.normal + c.normal)) < -0.05f) ++wrong;
     }
     EXPECT_GT(counted, 0) << what;
     EXPECT_EQ(wrong, 0) << what << ": triangles wound against their normals";
@@ -144,6 +147,37 @@ TEST(RenderSpace, ProjectionMatchesTheGamesViewFromBehindACar) {
     }
     EXPECT_GT(cam.WorldToScreen(engine::MirrorZ(rightDoor), vp).position.x,
               cam.WorldToScreen(engine::MirrorZ(leftDoor), vp).position.x);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderSpace, TerrainChunksAreMirroredWithTheirWindingAndColours) {
+    engine::Terrain t;
+    t.size = 64.0f;
+    t.resolution = 65;
+    t.height = 6.0f;
+    t.road = {{0, 32}, {64, 32}};
+    t.roadWidth = 6.0f;
+    t.roadColor = {1, 0, 1};  // unmistakable
+    const auto chunks = engine::BuildTerrainChunks(t, {.chunkCells = 16, .lodLevels = 1});
+    ASSERT_EQ(chunks.size(), 16u);
+    int onRoad = 0;
+    for (const auto& c : chunks) {
+        ExpectWindingMatchesNormals(c.mesh, "terrain");
+        
+        EXPECT_LE(c.bounds.max.z, 0.0f) << "terrain spans +Z in the world, -Z for the renderer";
+        for (const engine::Vertex& v : c.mesh.vertices) {
+            EXPECT_LE(v.position.z, 1e-4f);
+            EXPECT_GT(v.normal.y, 0.0f);
+            if (std::abs(-v.position.z - 32.0f) < 2.0f) {
+                ++onRoad;
+                EXPECT_GT(v.colour.b, 0.8f * v.colour.r) << "road colour along the road";
+            }
+        }
+    }
+    EXPECT_GT(onRoad, 0);
 }
 
 }  // namespace
