@@ -161,11 +161,24 @@ TEST(RenderSpace, TerrainChunksAreMirroredWithTheirWindingAndColours) {
     t.road = {{0, 32}, {64, 32}};
     t.roadWidth = 6.0f;
     t.roadColor = {1, 0, 1};  // unmistakable
-    const auto chunks = engine::BuildTerrainChunks(t, {.chunkCells = 16, .lodLevels = 1});
+    const auto chunks = engine::BuildTerrainChunks(t, {.chunkCells = 16, .lodLevels = 2});
     ASSERT_EQ(chunks.size(), 16u);
+    // The ground faces up at every detail level (the skirts hanging below edges stand upright).
+    auto facingDown = [](const engine::MeshData& m) {
+        int down = 0;
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                            c = m.vertices[m.indices[i + 2]].position;
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            if (glm::length(n) > 1e-7f && glm::normalize(n).y < -0.5f) ++down;
+        }
+        return down;
+    };
     int onRoad = 0;
     for (const auto& c : chunks) {
-        ExpectWindingMatchesNormals(c.mesh, "terrain");
+        EXPECT_EQ(facingDown(c.mesh), 0);
+        ASSERT_EQ(c.coarser.size(), 1u);
+        EXPECT_EQ(facingDown(c.coarser[0]), 0);
         
         EXPECT_LE(c.bounds.max.z, 0.0f) << "terrain spans +Z in the world, -Z for the renderer";
         for (const engine::Vertex& v : c.mesh.vertices) {
