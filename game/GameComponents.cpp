@@ -14,10 +14,19 @@
 #include "game/level/EndLevelAnimation.h"
 #include "game/level/GameComponent.h"
 #include "game/level/LevelEnd.h"
+#include "game/level/RewardedButtons.h"
 #include "game/screens/About.h"
+#include "game/screens/Delete.h"
+#include "game/screens/DetailController.h"
 #include "game/screens/IntroAnimator.h"
+#include "game/screens/LevelButton.h"
 #include "game/screens/Loading.h"
+#include "game/screens/MusicControllers.h"
+#include "game/screens/NavigationButtons.h"
+#include "game/screens/OptionButtons.h"
 #include "game/screens/SceneLoader.h"
+#include "game/screens/URLRedirect.h"
+#include "game/screens/VolumeSliders.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/WheelController.h"
@@ -29,6 +38,22 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Loading>();
     r.Register<IntroAnimator>();
     r.Register<About>();
+    r.Register<PlayButton>();
+    r.Register<SettingsButton>();
+    r.Register<AboutButton>();
+    r.Register<BackToLevelPicker>();
+    r.Register<BackButton>();
+    r.Register<URLRedirect>();
+    r.Register<LevelButton>();
+    r.Register<QualityButton>();
+    r.Register<DetailButton>();
+    r.Register<SteeringButton>();
+    r.Register<MusicSoundController>();
+    r.Register<SFXSoundController>();
+    r.Register<MusicController>();
+    r.Register<MusicVolumeController>();
+    r.Register<DetailController>();
+    r.Register<Delete>();
     r.Register<Vehicle>();
     r.Register<VehicleController>();
     r.Register<WheelController>();
@@ -60,6 +85,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<GameComponent>();
     r.Register<LevelEnd>();
     r.Register<EndLevelAnimation>();
+    r.Register<DoubleGameComponentButton>();
+    r.Register<GoTo10>();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the scene files of the screens that are UI only: the intro, the loading screen and
-the about screen, and the placeholders of the screens still to come."""
+the about screen, and the placeholder of the garage until it is built."""
 import os
 import sys
 
@@ -102,9 +102,8 @@ def main():
     intro()
     loader()
     about()
-    for name, title in (("Menu", "MAIN MENU"), ("Garage", "GARAGE"), ("LevelPicker", "CHOOSE A LEVEL"),
-                        ("Settings", "SETTINGS")):
-        placeholder(name, title)
+    # The menu, level picker and settings scenes come from make_menus.py.
+    placeholder("Garage", "GARAGE")
     print("wrote the screen scenes")
 
 

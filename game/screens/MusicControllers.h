@@ -1,0 +1,44 @@
+#pragma once
+// Music players. MusicController plays the tune of the level being played, one after
+// another as levels are finished; MusicVolumeController keeps any other music source (the
+// menus') at the music volume. Both follow the volume slider within a frame.
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class MusicController final : public engine::Behaviour {
+public:
+    static constexpr std::string_view StaticTypeName = "MusicController";
+    std::string_view TypeName() const override { return StaticTypeName; }
+    void Reflect(engine::FieldVisitor& f) override;
+    void Create() override;
+    // A level without a tune of its own (too few clips) leaves the source alone entirely;
+    // otherwise sets the volume and, once the tune in progress has ended, starts the level's.
+    void Frame() override;
+
+    std::vector<engine::AudioClipPtr> audioClips;  // clip i: the music of level i + 1
+
+private:
+    engine::AudioSource* _audioSource = nullptr;  // on the own object
+};
+
+class MusicVolumeController final : public engine::Behaviour {
+public:
+    static constexpr std::string_view StaticTypeName = "MusicVolumeController";
+    std::string_view TypeName() const override { return StaticTypeName; }
+    void Create() override;
+    void Frame() override;
+
+private:
+    engine::AudioSource* _audioSource = nullptr;  // on the own object
+};
+
+}  // namespace game
