@@ -1,0 +1,29 @@
+#pragma once
+// The advertising service the game's placements talk to. Our own LocalAdProvider implements
+// it; a network's SDK would sit behind the same interface.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/ads/Advert.h"
+
+namespace engine {
+
+class AdProvider {
+public:
+    using InitCallback = std::function<void(const AdInitStatus&)>;
+
+    AdProvider() = default;
+    AdProvider(const AdProvider&) = delete;
+    AdProvider& operator=(const AdProvider&) = delete;
+    virtual ~AdProvider() = default;
+
+    // May be called any number of times; each call's callback runs once, on a later frame,
+    // and is held (with what it captures) until then.
+    virtual void Initialize(InitCallback onComplete) = 0;
+    virtual std::shared_ptr<InterstitialAd> CreateInterstitial(std::string_view unitId) = 0;
+    virtual std::shared_ptr<RewardedAd> CreateRewarded(std::string_view unitId) = 0;
+};
+
+}  // namespace engine
