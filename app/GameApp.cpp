@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "app/Services.h"
 #include "engine/core/Scene.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/input/SdlInputPump.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Renderer.h"
@@ -151,7 +152,7 @@ int Run(const Options& options, std::ostream& log) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        s->renderer->BeginFrame(engine::FrameSettings{.qualityLevel = s->platform.QualityLevel()});
+        s->renderer->BeginFrame(engine::RenderSystem::FrameSettingsFor(s->scenes->Active(), s->platform.QualityLevel()));
         const bool ok = loop.RunFrame(dt);
         s->renderer->EndFrame();
         ++frame;
