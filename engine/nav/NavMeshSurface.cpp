@@ -1,0 +1,86 @@
+#include "engine/nav/NavMeshSurface.h"
+
+#include <ostream>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/scene/Reflect.h"
+
+namespace engine {
+
+NavMeshSurface::NavMeshSurface() = default;
+NavMeshSurface::~NavMeshSurface() = default;
+
+void NavMeshSurface::Reflect(FieldVisitor& f) {
+    NavBuildSettings& s = settings;
+    f.Field("agentRadius", s.agentRadius, {.unit = "m", .min = 0, .max = 10});
+    f.Field("agentHeight", s.agentHeight, {.unit = "m", .min = 0.1, .max = 50});
+    f.Field("maxClimb", s.maxClimb, {.unit = "m", .min = 0, .max = 10});
+    f.Field("maxSlope", s.maxSlope, {.unit = "degrees", .min = 0, .max = 89});
+    f.Field("cellSize", s.cellSize, {.unit = "m", .min = 0.05, .max = 4});
+    f.Field("cellHeight", s.cellHeight, {.unit = "m", .min = 0.02, .max = 2});
+    f.Field("tileSize", s.tileSize, {.unit = "voxels", .min = 16, .max = 512});
+    f.Field("minRegionArea", s.minRegionArea, {.unit = "m²", .min = 0});
+    f.Field("mergeRegionArea", s.mergeRegionArea, {.unit = "m²", .min = 0});
+    f.Field("maxEdgeLength", s.maxEdgeLength, {.unit = "m", .min = 0});
+    f.Field("maxEdgeError", s.maxEdgeError, {.unit = "voxels", .min = 0.1, .max = 3});
+    f.Field("detailSampleDistance", s.detailSampleDistance, {.unit = "m", .min = 0});
+    f.Field("detailMaxError", s.detailMaxError, {.unit = "m", .min = 0});
+    f.Field("buildThreads", s.threads, {.min = 0, .max = 64});
+    f.Field("maxAgents", maxAgents, {.min = 1, .max = 4096});
+}
+
+void CollectNavGeometry(const Scene& scene, NavGeometry& out) {
+    std::vector<HeightfieldProvider*> fields;
+    scene.FindAll(fields);
+    for (HeightfieldProvider* field : fields) {
+        const auto* component = dynamic_cast<const Component*>(field);
+        if (!component || component->Object().IsDestroyed()) continue;
+        const Transform& t = component->GetTransform();
+        // Posed like its collider: position and rotation, no scale.
+        out.AddHeightfield(field->Heights(), t.Position(), t.Rotation());
+    }
+    std::vector<BoxCollider*> boxes;
+    scene.FindAll(boxes);
+    for (BoxCollider* box : boxes) {
+        const SceneObject& o = box->Object();
+        if (box->isTrigger || o.IsDestroyed() || o.GetComponentInParent<RigidBody>() || o.GetComponentInParent<NavAgent>())
+            continue;
+        const Transform& t = o.GetTransform();
+        out.AddBox(t.TransformPoint(box->center), t.Rotation(), box->size * glm::abs(t.LossyScale()) * 0.5f);
+    }
+}
+
+bool NavMeshSurface::Build() {
+    _due = false;
+    NavGeometry geometry;
+    CollectNavGeometry(GetScene(), geometry);
+    NavBuild built = NavMesh::Build(geometry, settings);
+    _mesh = std::move(built.mesh);
+    _error = std::move(built.error);
+    if (!_mesh && GetApp().log) *GetApp().log << Object().Path() << ": NavMeshSurface: " << _error << "\n";
+    if (_system) _system->MeshChanged(*this);
+    return _mesh != nullptr;
+}
+
+NavMesh* NavMeshSurface::Mesh() {
+    if (_due) Build();
+    return _mesh.get();
+}
+
+void NavMeshSurface::OnActivated() {
+    _system = GetScene().GetSystem<NavSystem>();
+    if (_system) _system->Add(*this);
+}
+
+void NavMeshSurface::OnDeactivated() {
+    if (_system) _system->Remove(*this);
+    _system = nullptr;
+}
+
+void NavMeshSurface::OnDestroyed() { OnDeactivated(); }
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The level's navigation mesh as a scene component. It is cut from the scene's static
+// geometry: every heightfield (the terrain) and every static, solid box collider (walls,
+// ramps) on an active object; bodies, triggers and agents' own objects are left out.
+//
+// The mesh is built the first time something needs it (an agent is placed, a destination
+// is set, or the scene's first physics step), so everything the scene's set-up switched on
+// is in it. Build() cuts it again now, e.g. after walls moved.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/nav/NavBuildSettings.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavGeometry;
+class NavSystem;
+class Scene;
+
+class NavMeshSurface final : public Component {
+public:
+    static constexpr std::string_view StaticTypeName = "NavMeshSurface";
+    std::string_view TypeName() const override { return StaticTypeName; }
+    NavMeshSurface();
+    ~NavMeshSurface() override;
+    void Reflect(FieldVisitor& f) override;
+
+    // Scene data; units and ranges in NavBuildSettings.
+    NavBuildSettings settings;
+    int maxAgents = 128;  // agents on the crowd at once [1, 4096]
+
+    // Collects the geometry and builds now. False on failure (LastError() says why; the log
+    // gets it too, naming this object).
+    bool Build();
+    // Built mesh, building it first if it is due; nullptr when the build failed.
+    NavMesh* Mesh();
+    bool IsBuilt() const { return _mesh != nullptr; }
+    const std::string& LastError() const { return _error; }
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnDestroyed() override;
+
+private:
+    friend class NavSystem;
+    std::unique_ptr<NavMesh> _mesh;
+    std::string _error;
+    bool _due = true;  // not built since activation
+    NavSystem* _system = nullptr;
+};
+
+// Everything the surface builds on, from the live or not yet live scene.
+void CollectNavGeometry(const Scene& scene, NavGeometry& out);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The scene's navigation: its mesh (from the first active NavMeshSurface) and the crowd that
+// moves every NavAgent on it.
+//
+// The crowd steps with the physics, once per fixed step after the physics system: agents
+// with bodies need their velocities set per step, a paused game (no steps) stands still, and
+// game code that reads an agent's velocity in its FixedStep sees this step's value.
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/SceneSystem.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class NavAgent;
+class NavMesh;
+class NavMeshSurface;
+class Scene;
+
+class NavSystem final : public SceneSystem {
+public:
+    explicit NavSystem(Scene& scene);
+    ~NavSystem() override;
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
+
+    void FixedStep(float dt) override;
+
+    NavMeshSurface* Surface() const { return _surface; }
+    // The mesh, built first if due; nullptr without a surface or when its build failed.
+    NavMesh* Mesh();
+    // Builds the surface's mesh now if it is due. Safe on the thread that builds the scene
+    // while it is not live yet (a loader can call it there to keep the build off the main thread).
+    bool BuildNavMesh();
+    // Agents the crowd is moving now.
+    int CrowdAgentCount() const;
+    const std::vector<NavAgent*>& Agents() const { return _agents; }
+
+    // --- used by the components ---
+    void Add(NavMeshSurface& surface);
+    void Remove(NavMeshSurface& surface);
+    void MeshChanged(NavMeshSurface& surface);
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    bool Place(NavAgent& agent);
+    bool Request(NavAgent& agent, const glm::vec3& target);
+    void Reset(NavAgent& agent);
+    bool Warp(NavAgent& agent, const glm::vec3& position);
+    glm::vec3 CrowdVelocity(const NavAgent& agent) const;
+    bool OnMesh(const NavAgent& agent) const;
+
+private:
+    struct Crowd;
+    bool EnsureCrowd();
+    void DropCrowd();
+    void PreStep(NavAgent& agent, float dt);
+    void PostStep(NavAgent& agent, float dt);
+    void UpdateRemaining(NavAgent& agent);
+
+    Scene& _scene;
+    NavMeshSurface* _surface = nullptr;
+    std::vector<NavMeshSurface*> _surfaces;  // active ones, first in charge
+    std::vector<NavAgent*> _agents;           // active ones
+    std::unique_ptr<Crowd> _crowd;
+};
+
+// NavMeshSurface, NavAgent.
+void RegisterNavComponents(ComponentRegistry& registry);
+void AddNavSystem(SceneSystemFactory& systems);
+
+}  // namespace engine
