@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneSystem.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/MeshGroup.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SceneCamera.h"
 #include "engine/graphics/ParticleEffect.h"
@@ -17,6 +18,7 @@ void RegisterGraphicsComponents(ComponentRegistry& r) {
     r.Register<SceneCamera>();
     r.Register<ParticleEffect>();
     r.Register<SceneLook>();
+    r.Register<MeshGroup>();
 }
 
 // Effects move their particles in AfterFrame; drawing reads them in Render.

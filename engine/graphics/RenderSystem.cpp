@@ -1,6 +1,9 @@
 #include "engine/graphics/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <typeinfo>
 
@@ -11,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/MeshGroup.h"
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/graphics/PatternImages.h"
 #include "engine/graphics/RenderSpace.h"
@@ -69,6 +73,8 @@ void RenderSystem::ReleaseAll() {
             for (MeshId id : c.lods)
                 if (id) r->DestroyMesh(id);
     _terrains.clear();
+    for (auto& g : _groups) FreeGroup(*g, *r);
+    _groups.clear();
     for (TextureId& t : _patterns) {
         if (t) r->DestroyTexture(t);
         t = {};
@@ -98,6 +104,12 @@ FrameSettings RenderSystem::FrameSettingsFor(const Scene* liveScene, int quality
     return s;
 }
 
+std::size_t RenderSystem::GroupMeshCount() const {
+    std::size_t n = 0;
+    for (const auto& g : _groups) n += g->batches.size();
+    return n;
+}
+
 std::size_t RenderSystem::TerrainMeshCount() const {
     std::size_t n = 0;
     for (const TerrainEntry& e : _terrains)
@@ -109,6 +121,7 @@ void RenderSystem::Render() {
     App& app = _scene.GetApp();
     Renderer* r = app.renderer;
     if (!r) return;
+    const auto started = std::chrono::steady_clock::now();
     if (_resourcesOn && _resourcesOn != r) ReleaseAll();  // ids of another renderer mean nothing here
     _resourcesOn = r;
 
@@ -127,7 +140,7 @@ void RenderSystem::Render() {
 
     // One walk over the active objects does all: world matrices are built on the way down.
     const glm::mat4 identity(1.0f);
-    for (SceneObject* root : _scene.Roots()) Gather(*root, identity, *r);
+    for (SceneObject* root : _scene.Roots()) Gather(*root, identity, *r, nullptr);
     if (_lookSeen && _lookSeen != _look.Get()) _look.Reset(_lookSeen);
 
     const int quality = app.platform ? app.platform->QualityLevel() : FrameSettings{}.qualityLevel;
@@ -143,7 +156,12 @@ void RenderSystem::Render() {
         r->SubmitBillboards({_addPositions, _addSizes, _addColours, BillboardBlend::Additive, {}});
     _counts.billboards = static_cast<int>(_alphaPositions.size() + _addPositions.size());
 
-    // Terrains whose objects are gone give their meshes back.
+    // Groups and terrains whose objects are gone give their meshes back.
+    std::erase_if(_groups, [&](const std::unique_ptr<GroupEntry>& g) {
+        if (_scene.IsAlive(g->object)) return false;
+        FreeGroup(*g, *r);
+        return true;
+    });
     for (auto it = _terrains.begin(); it != _terrains.end();) {
         if (_scene.IsAlive(it->object)) {
             ++it;
@@ -154,16 +172,55 @@ void RenderSystem::Render() {
                 if (id) r->DestroyMesh(id);
         it = _terrains.erase(it);
     }
+    _counts.cpuMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Renderer& r) {
+namespace {
+
+void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); }
+void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+void Mix(std::uint64_t& h, const glm::vec3& v) {
+    Mix(h, v.x);
+    Mix(h, v.y);
+    Mix(h, v.z);
+}
+
+}  // namespace
+
+void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Renderer& r, GroupEntry* group) {
     if (!object.ActiveSelf()) return;
     const glm::mat4 world = parentWorld * object.GetTransform().LocalMatrix();
+    GroupEntry* inGroup = group;
+    if (const MeshGroup* g = object.GetComponent<MeshGroup>()) {
+        inGroup = &GroupFor(*g);
+        inGroup->parts.clear();
+        inGroup->signature = 0x51ED;
+        inGroup->rootVersion = object.GetTransform().Version();
+        inGroup->world = world;
+    }
     for (const auto& owned : object.Components()) {
         Component& c = *owned;
         const std::type_info& type = typeid(c);
         if (type == typeid(MeshRenderer)) {
-            SubmitMesh(static_cast<const MeshRenderer&>(c), world, r);
+            const auto& m = static_cast<const MeshRenderer&>(c);
+            if (inGroup && CanMerge(m)) {
+                inGroup->parts.push_back({&m, world});
+                // What would change the merged meshes: membership, pose within the group, looks.
+                std::uint64_t& h = inGroup->signature;
+                Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&m)));
+                Mix(h, object.GetTransform().Version() - inGroup->rootVersion);
+                Mix(h, static_cast<std::uint64_t>(m.shape) << 32 | static_cast<std::uint64_t>(m.pattern) << 8 |
+                           static_cast<std::uint64_t>(m.unlit) << 1 | static_cast<std::uint64_t>(m.castShadows));
+                Mix(h, m.size);
+                Mix(h, m.offset);
+                Mix(h, glm::vec3(m.color));
+                Mix(h, m.emissive);
+                Mix(h, m.patternScale);
+                Mix(h, static_cast<std::uint64_t>(m.segments));
+            } else {
+                SubmitMesh(m, world, r);
+            }
         } else if (type == typeid(Light)) {
             _lights.push_back({static_cast<const Light*>(&c), world});
         } else if (type == typeid(ParticleEffect)) {
@@ -179,7 +236,50 @@ void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Ren
             if (!_lookSeen) _lookSeen = static_cast<SceneLook*>(&c);
         }
     }
-    for (SceneObject* child : object.Children()) Gather(*child, world, r);
+    for (SceneObject* child : object.Children()) Gather(*child, world, r, inGroup);
+    if (inGroup != group) FinishGroup(*inGroup, r);
+}
+
+RenderSystem::GroupEntry& RenderSystem::GroupFor(const MeshGroup& g) {
+    const ObjectId id = g.Object().Id();
+    for (auto& e : _groups)
+        if (e->group == &g && e->object == id) return *e;
+    auto& e = _groups.emplace_back(std::make_unique<GroupEntry>());
+    e->group = &g;
+    e->object = id;
+    return *e;
+}
+
+void RenderSystem::FinishGroup(GroupEntry& g, Renderer& r) {
+    if (!g.built || g.signature != g.builtSignature) {
+        FreeGroup(g, r);
+        const glm::mat4 toGroup = glm::inverse(g.world);
+        for (MergePart& p : g.parts) p.toGroup = toGroup * p.toGroup;
+        for (MergedMesh& m : MergeMeshes(g.parts)) {
+            GroupBatch b;
+            b.mesh = r.CreateMesh(m.mesh);
+            b.material.emissive = m.look.emissive;
+            b.material.unlit = m.look.unlit;
+            if (m.look.pattern != MeshPattern::None) b.material.texture = PatternTexture(m.look.pattern, r);
+            b.castShadows = m.look.castShadows;
+            if (b.mesh) g.batches.push_back(b);
+        }
+        g.built = true;
+        g.builtSignature = g.signature;
+        ++_counts.groupRebuilds;
+    }
+    const glm::mat4 model = MirrorZ(g.world);
+    for (const GroupBatch& b : g.batches) {
+        r.Submit(b.mesh, b.material, model, b.castShadows);
+        ++_counts.meshes;
+    }
+    _counts.mergedParts += static_cast<int>(g.parts.size());
+}
+
+void RenderSystem::FreeGroup(GroupEntry& g, Renderer& r) {
+    for (const GroupBatch& b : g.batches) r.DestroyMesh(b.mesh);
+    g.batches.clear();
+    g.built = false;
 }
 
 void RenderSystem::SubmitMesh(const MeshRenderer& m, const glm::mat4& world, Renderer& r) {

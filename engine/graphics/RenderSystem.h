@@ -15,7 +15,10 @@
 #include "engine/core/ObjectId.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
+#include <memory>
+
 #include "engine/graphics/MeshCache.h"
+#include "engine/graphics/MeshMerge.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameTypes.h"
@@ -23,6 +26,7 @@
 namespace engine {
 
 class Light;
+class MeshGroup;
 class ParticleEffect;
 class Renderer;
 class Scene;
@@ -33,13 +37,16 @@ class Terrain;
 
 // Counts of what the last Render() handed over, for tests and benchmarks.
 struct RenderCounts {
-    int meshes = 0;          // MeshRenderer submissions
+    int meshes = 0;          // mesh submissions: single MeshRenderers and merged groups
+    int mergedParts = 0;     // MeshRenderers drawn inside a MeshGroup's merged meshes
+    int groupRebuilds = 0;   // MeshGroups merged anew this frame
     int terrainChunks = 0;   // terrain chunks submitted
     int terrainCulled = 0;   // terrain chunks outside the view, not submitted
     int pointLights = 0;
     int spotLights = 0;
     bool sun = false;        // a directional light was set
     int billboards = 0;      // particles and light glows
+    float cpuMilliseconds = 0.0f;  // wall time of Render() itself on this thread
 };
 
 // The view of `lens` at world pose `cameraToWorld` (nullptr: the default view), for a drawable
@@ -68,6 +75,7 @@ public:
     const RenderCounts& LastCounts() const { return _counts; }
     const MeshCache& Meshes() const { return _meshes; }
     std::size_t TerrainMeshCount() const;
+    std::size_t GroupMeshCount() const;
 
     // Where the default view stands when the scene has no active SceneCamera (world, m).
     static constexpr glm::vec3 DefaultEye{0.0f, 12.0f, -25.0f};
@@ -82,6 +90,23 @@ private:
         ObjectId object;
         std::vector<TerrainChunk> chunks;
     };
+    struct GroupBatch {
+        MeshId mesh;
+        Material material;
+        bool castShadows = true;
+    };
+    struct GroupEntry {
+        const MeshGroup* group = nullptr;
+        ObjectId object;
+        bool built = false;
+        std::uint64_t builtSignature = 0;
+        std::vector<GroupBatch> batches;
+        // This frame's walk:
+        std::uint64_t signature = 0;
+        std::uint64_t rootVersion = 0;
+        glm::mat4 world{1.0f};
+        std::vector<MergePart> parts;  // world matrices until a rebuild needs them relative
+    };
     struct Found {
         Terrain* terrain;
         glm::mat4 world;
@@ -91,7 +116,10 @@ private:
         glm::mat4 world;
     };
 
-    void Gather(SceneObject& object, const glm::mat4& parentWorld, Renderer& r);
+    void Gather(SceneObject& object, const glm::mat4& parentWorld, Renderer& r, GroupEntry* group);
+    GroupEntry& GroupFor(const MeshGroup& g);
+    void FinishGroup(GroupEntry& g, Renderer& r);
+    void FreeGroup(GroupEntry& g, Renderer& r);
     void SubmitMesh(const MeshRenderer& m, const glm::mat4& world, Renderer& r);
     void AddParticles(const ParticleEffect& e, const glm::mat4& world);
     void SubmitLights(Renderer& r);
@@ -104,6 +132,7 @@ private:
     Renderer* _resourcesOn = nullptr;  // the renderer our meshes and textures live on
     MeshCache _meshes;
     std::vector<TerrainEntry> _terrains;
+    std::vector<std::unique_ptr<GroupEntry>> _groups;  // stable addresses: groups nest
     TextureId _patterns[7]{};
     bool _patternTried[7]{};
 

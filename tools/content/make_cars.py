@@ -214,7 +214,8 @@ def body(name, g):
     if st.get("spare"):
         parts.append(part("Spare", "Cylinder", (2 * r, 0.3, 2 * r), (0.09, 0.09, 0.1), (0, top + 0.2, back - 0.18), rotation=(90, 0, 0)))
     parts.append(part("Pipe", "Cylinder", (0.09, 0.2, 0.09), CHROME, (bw / 2 - 0.35, bottom + 0.1, back - 0.1), rotation=(90, 0, 0)))
-    return {"name": "Body", "children": parts}, lamp_y, tail_y
+    # The body's parts never move on it: merged into a few draws.
+    return {"name": "Body", "components": [{"type": "MeshGroup"}], "children": parts}, lamp_y, tail_y
 
 
 def mesh(shape, size, colour, offset=(0, 0, 0), emissive=None, shadows=True):

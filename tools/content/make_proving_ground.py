@@ -121,7 +121,7 @@ def hills(name, x, z, seed, inner):
 
 
 def scenery_objects():
-    objs = [
+    course = [
         {"name": "Ground", "position": [0, -0.5, 60], "components": [
             {"type": "BoxCollider", "size": [400, 1, 400]},
             mesh("Box", [400, 1, 400], SAND, "Grain", 14, shadows=False)]},
@@ -145,6 +145,10 @@ def scenery_objects():
             {"type": "HeightfieldCollider"}]},
         gantry(10),
     ]
+    # Nothing on the course moves, so each group is merged into a few draws.
+    objs = [{"name": "Course", "components": [{"type": "MeshGroup"}],
+             "children": [o for o in course if o["name"] != "Rough"]},
+            next(o for o in course if o["name"] == "Rough")]
     props = []
     for i, z in enumerate(range(20, 200, 20)):
         if 66 <= z <= 100:
@@ -160,7 +164,7 @@ def scenery_objects():
               drum("DrumE", -11.1, 58.5, [0.75, 0.6, 0.15])]
     props += [crate("CrateA", [-12.0, 0.6, 8.0], [1.2, 1.2, 1.2], 12), crate("CrateB", [-12.1, 1.6, 8.1], [0.8, 0.8, 0.8], 40),
               crate("CrateC", [-13.4, 0.5, 7.4], [1.0, 1.0, 1.0], -8), crate("CrateD", [14.0, 0.6, 120.0], [1.2, 1.2, 1.2], 25)]
-    objs.append({"name": "Props", "children": props})
+    objs.append({"name": "Props", "components": [{"type": "MeshGroup"}], "children": props})
     objs.append({"name": "Hills", "children": [
         # Each square's near edge and its two sides are sunk: (0, 0) is the corner at its position.
         hills("North", -240, 230, 21, [[0, 480], [0, 0], [480, 0], [480, 480]]),

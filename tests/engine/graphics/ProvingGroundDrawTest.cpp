@@ -7,6 +7,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Renderer.h"
+#include "game/common/Enums.h"
 #include "game/progress/GameController.h"
 #include "tests/support/TestApp.h"
 
@@ -15,7 +16,7 @@ namespace {
 TEST(ProvingGroundDraw, TheSceneAndTheCarReachTheRenderer) {
     test::TestApp app;
     app.Services().prefs->SetInt("QualitySettings", 2);  // car lights on
-    game::GameController::CurrentPlayingCar = 1;
+    game::GameController::CurrentPlayingCar = static_cast<int>(game::Vehicles::Sedan);
     engine::Scene& scene = app.Open("ProvingGround");
     engine::Renderer& renderer = *app.Services().renderer;
     auto frame = [&] {
@@ -27,7 +28,9 @@ TEST(ProvingGroundDraw, TheSceneAndTheCarReachTheRenderer) {
     auto* rs = scene.GetSystem<engine::RenderSystem>();
     ASSERT_NE(rs, nullptr) << "added with the graphics systems";
     const engine::RenderCounts counts = rs->LastCounts();
-    EXPECT_GT(counts.meshes, 100) << "ground, track, ramp, wall, props and a car of many parts";
+    EXPECT_GT(counts.meshes + counts.mergedParts, 100) << "ground, track, ramp, wall, props and a car of many parts";
+    EXPECT_LT(counts.meshes, 40) << "the course, the props and the car's body are merged into few draws";
+    EXPECT_EQ(counts.groupRebuilds, 0) << "nothing in a group moved, so nothing is merged again";
     EXPECT_GT(counts.terrainChunks, 0) << "the rough patch";
     EXPECT_TRUE(counts.sun);
     EXPECT_GE(counts.pointLights, 2) << "brake lights";
@@ -44,6 +47,7 @@ TEST(ProvingGroundDraw, TheSceneAndTheCarReachTheRenderer) {
     const engine::Camera& cam = rs->LastCamera();
     const auto* car = scene.Find("Cars/Sedan");
     ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(car->ActiveInHierarchy()) << "the chosen car";
     const glm::vec3 p = car->GetTransform().Position();
     const engine::ScreenPoint s = cam.WorldToScreen({p.x, p.y, -p.z}, {0, 0, 1280, 720});
     ASSERT_TRUE(s.inFront);

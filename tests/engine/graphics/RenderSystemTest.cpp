@@ -8,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/MeshGroup.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/graphics/RenderSpace.h"
@@ -91,6 +92,70 @@ TEST_F(RenderSystemTest, EqualShapesShareOneMeshAndTheOffsetGoesIntoTheModel) {
     system.reset();  // the system takes its meshes with it
     EXPECT_EQ(renderer.destroyedMeshes, 4);
     EXPECT_TRUE(std::none_of(renderer.alive.begin(), renderer.alive.end(), [](bool on) { return on; }));
+}
+
+TEST_F(RenderSystemTest, AGroupMergesItsPartsByLookAndOnlyRebuildsWhenAPartChanges) {
+    SceneObject& car = Object("Car", {10, 0, 20});
+    car.AddComponent<engine::MeshGroup>();
+    SceneObject& hull = Object("Hull", {0, 0.3f, 0}, &car);
+    Mesh(hull, engine::MeshShape::Box, {2, 0.6f, 4}).color = {0, 0, 1, 1};
+    SceneObject& roof = Object("Roof", {0, 1, -0.5f}, &hull);
+    Mesh(roof, engine::MeshShape::Box, {1.6f, 0.1f, 2}).color = {1, 0, 0, 1};
+    auto& lamp = Mesh(Object("Lamp", {0.6f, 0.3f, 2}, &car), engine::MeshShape::Box, {0.3f, 0.1f, 0.05f});
+    lamp.emissive = {1, 1, 0.8f};
+    auto& glass = Mesh(Object("Glass", {0, 1, 0}, &car), engine::MeshShape::Box, {1, 0.4f, 1});
+    glass.color = {0.5f, 0.6f, 0.7f, 0.5f};
+
+    Frame();
+    ASSERT_EQ(renderer.submissions.size(), 3u) << "paint, lamp, and the see-through glass on its own";
+    EXPECT_EQ(system->LastCounts().mergedParts, 3);
+    EXPECT_EQ(system->LastCounts().groupRebuilds, 1);
+    auto find = [&](auto pred) -> const test::RecordingRenderer::Submission& {
+        for (const auto& s : renderer.submissions)
+            if (pred(s)) return s;
+        ADD_FAILURE() << "no such submission";
+        return renderer.submissions.front();
+    };
+    auto isPaint = [](const auto& s) { return s.material.emissive == vec3(0.0f) && s.material.colour.a == 1.0f; };
+    const auto& painted = find(isPaint);
+    const engine::MeshData& merged = renderer.meshes[painted.mesh.index];
+    ASSERT_EQ(merged.vertices.size(), 48u) << "hull and roof, one box each";
+    EXPECT_EQ(painted.material.colour, glm::vec4(1.0f)) << "the colours are in the vertices";
+    EXPECT_EQ(painted.model, engine::MirrorZ(car.GetTransform().LocalToWorld()));
+    // The roof's vertices sit where the roof is, relative to the car, in render space.
+    const vec3 roofCentre = engine::MirrorZ(vec3(0, 1.3f, -0.5f));
+    int red = 0;
+    for (const engine::Vertex& v : merged.vertices) {
+        if (v.colour != glm::vec4(1, 0, 0, 1)) continue;
+        ++red;
+        EXPECT_LE(std::abs(v.position.z - roofCentre.z), 1.0f + 1e-4f);
+        EXPECT_NEAR(std::abs(v.position.y - roofCentre.y), 0.05f, 1e-4f);
+    }
+    EXPECT_EQ(red, 24);
+    EXPECT_EQ(find([](const auto& s) { return s.material.emissive != vec3(0.0f); }).material.emissive, lamp.emissive);
+    EXPECT_EQ(find([](const auto& s) { return s.material.colour.a < 1.0f; }).material.colour, glass.color);
+    const std::size_t built = renderer.meshes.size();
+
+    car.GetTransform().SetLocalPosition({30, 0, 50});  // driving: the merged meshes stay
+    car.GetTransform().SetLocalRotation(engine::EulerDegrees({0, 40, 0}));
+    Frame();
+    EXPECT_EQ(renderer.meshes.size(), built);
+    EXPECT_EQ(system->LastCounts().groupRebuilds, 0);
+    EXPECT_EQ(find(isPaint).model, engine::MirrorZ(car.GetTransform().LocalToWorld()));
+
+    roof.GetTransform().SetLocalPosition({0, 1.1f, -0.5f});  // a part moved on the car: merged again
+    Frame();
+    EXPECT_EQ(system->LastCounts().groupRebuilds, 1);
+    EXPECT_GT(renderer.meshes.size(), built);
+    EXPECT_EQ(renderer.destroyedMeshes, 2) << "the old merged meshes are freed";
+
+    roof.SetActive(false);
+    Frame();
+    EXPECT_EQ(renderer.meshes[find(isPaint).mesh.index].vertices.size(), 24u);
+
+    const int destroyedBefore = renderer.destroyedMeshes;
+    system.reset();
+    EXPECT_EQ(renderer.destroyedMeshes - destroyedBefore, 2 + 1) << "group meshes and the glass box";
 }
 
 TEST_F(RenderSystemTest, InactiveObjectsAndTheirChildrenAreNotDrawn) {

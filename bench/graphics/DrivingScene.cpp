@@ -1,0 +1,40 @@
+#include "bench/graphics/DrivingScene.h"
+
+#include <exception>
+
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "game/common/Enums.h"
+#include "game/controls/DesktopControls.h"
+#include "game/progress/GameController.h"
+#include "game/screens/SceneLoader.h"
+#include "game/vehicle/Vehicle.h"
+
+namespace bench {
+
+engine::Scene* OpenDrivingScene(app::Services& s, int quality, const std::string& camera, std::string& error) {
+    game::GameController::UseServices(s.prefs.get(), &s.input, &s.platform);
+    game::SceneLoader::UseScenes(s.scenes.get());
+    s.prefs->SetInt("QualitySettings", quality);
+    s.prefs->SetString("CameraType", camera);
+    s.platform.SetQualityLevel(quality);
+    game::GameController::CurrentPlayingCar = static_cast<int>(game::Vehicles::Sedan);
+    try {
+        s.scenes->Activate(s.scenes->Build("ProvingGround"));
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    engine::Scene* scene = s.scenes->Active();
+    if (engine::SceneObject* keys = scene ? scene->Find("DesktopControls") : nullptr)
+        if (auto* c = keys->GetComponent<game::DesktopControls>()) c->SetEnabled(false);
+    return scene;
+}
+
+void DriveInputs() {
+    game::Vehicle::Gas = true;
+    game::Vehicle::Brake = false;
+    game::Vehicle::HorizontalInput = 0.25f;  // a wide right-hand curve across the open ground
+}
+
+}  // namespace bench
