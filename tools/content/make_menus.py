@@ -173,9 +173,9 @@ def volume_row(name, caption, y, controller):
 
 
 def debug_button(name, x, value, upgrade):
-    # Delete hides its own object outside developer builds.
-    return button(name, (1, 0), (x, 28), (220, 60), (0.75, 0.18, 0.16, 0.95),
-                  [{"type": "Delete", "upgrade": upgrade}], [label("Label", value, 22, (1, 1, 1, 1))], pivot=(1, 0))
+    # Delete hides its own object outside developer builds. Top right, clear of the title.
+    return button(name, (1, 1), (x, -28), (180, 60), (0.75, 0.18, 0.16, 0.95),
+                  [{"type": "Delete", "upgrade": upgrade}], [label("Label", value, 22, (1, 1, 1, 1))], pivot=(1, 1))
 
 
 def settings():
@@ -197,7 +197,7 @@ def settings():
             back_button("Menu"), panel,
             text("Hint", "steering and detail apply from the next level", (0.5, 0.065), (0, 0), (900, 36), 22,
                  (0.95, 0.93, 0.9, 0.75)),
-            debug_button("Wipe", -276, "WIPE SAVE", False),
+            debug_button("Wipe", -220, "WIPE SAVE", False),
             debug_button("Fill", -28, "FILL SAVE", True)])])
 
 
