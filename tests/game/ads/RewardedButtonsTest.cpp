@@ -234,6 +234,17 @@ TEST_F(RewardedButtonsTest, AGreyButtonRefusesWithItsSoundAndStartsNoAdvert) {
     EXPECT_TRUE(provider.Created().empty());
 }
 
+TEST_F(RewardedButtonsTest, ARewardArrivingAfterTheLevelEndedIsDropped) {
+    provider.Settings().loadFrames = 10;
+    game::Vehicle& car = OpenLevel();
+    StopCar(car, 0.0f, car.MaxHeal());
+    Tap(Refuel);
+    game::Vehicle& next = OpenLevel();  // restarted before the advert came
+    RunUntil([&] { return provider.Stats().rewarded == 1; }, "the reward");
+    Frame();
+    EXPECT_TRUE(next.CanUseGoTo10()) << "the new run's action is its own";
+}
+
 class RefusedAdvertTest : public RewardedButtonsTest, public ::testing::WithParamInterface<engine::LocalAdFailure> {};
 
 TEST_P(RefusedAdvertTest, GrantsNothingAndTheActionStaysAvailable) {
