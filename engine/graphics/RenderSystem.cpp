@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cmath>
+#include <ostream>
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
@@ -267,6 +268,14 @@ void RenderSystem::FinishGroup(GroupEntry& g, Renderer& r) {
         g.built = true;
         g.builtSignature = g.signature;
         ++_counts.groupRebuilds;
+        if (++g.rebuildsInARow == 30 && !g.warned && _scene.GetApp().log) {
+            g.warned = true;
+            *_scene.GetApp().log << "render: MeshGroup on \"" << g.group->Object().Path()
+                                 << "\" is merged anew every frame because a part in it moves or changes; "
+                                    "take moving parts out of the group\n";
+        }
+    } else {
+        g.rebuildsInARow = 0;
     }
     const glm::mat4 model = MirrorZ(g.world);
     for (const GroupBatch& b : g.batches) {

@@ -100,6 +100,8 @@ private:
         ObjectId object;
         bool built = false;
         std::uint64_t builtSignature = 0;
+        int rebuildsInARow = 0;  // frames in a row with a rebuild: a part keeps moving
+        bool warned = false;
         std::vector<GroupBatch> batches;
         // This frame's walk:
         std::uint64_t signature = 0;

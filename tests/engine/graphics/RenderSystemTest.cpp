@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -156,6 +158,23 @@ TEST_F(RenderSystemTest, AGroupMergesItsPartsByLookAndOnlyRebuildsWhenAPartChang
     const int destroyedBefore = renderer.destroyedMeshes;
     system.reset();
     EXPECT_EQ(renderer.destroyedMeshes - destroyedBefore, 2 + 1) << "group meshes and the glass box";
+}
+
+TEST_F(RenderSystemTest, AGroupWithAPartMovingEveryFrameIsReportedOnce) {
+    std::ostringstream log;
+    app.log = &log;
+    SceneObject& car = Object("Car");
+    car.AddComponent<engine::MeshGroup>();
+    SceneObject& wheel = Object("Wheel", {1, 0, 1}, &car);
+    Mesh(wheel, engine::MeshShape::Cylinder, {0.6f, 0.3f, 0.6f});
+    for (int i = 0; i < 60; ++i) {
+        wheel.GetTransform().SetLocalRotation(engine::EulerDegrees({6.0f * static_cast<float>(i), 0, 90}));
+        Frame();
+        EXPECT_EQ(system->LastCounts().groupRebuilds, 1) << "still drawn right, if slowly";
+    }
+    const std::string text = log.str();
+    EXPECT_NE(text.find("\"Car\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("MeshGroup"), text.rfind("MeshGroup")) << "once: " << text;
 }
 
 TEST_F(RenderSystemTest, InactiveObjectsAndTheirChildrenAreNotDrawn) {
