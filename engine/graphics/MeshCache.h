@@ -46,6 +46,8 @@ public:
     MeshId Get(Renderer& renderer, const MeshKey& key);
     // Destroys every cached mesh on `renderer`.
     void Clear(Renderer& renderer);
+    // Drops the ids without destroying anything (their renderer is no longer ours to call).
+    void Forget() { _meshes.clear(); }
 
     std::size_t Size() const { return _meshes.size(); }
     int Builds() const { return _builds; }  // meshes created so far (misses)

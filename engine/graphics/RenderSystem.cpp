@@ -63,11 +63,21 @@ Camera MakeViewCamera(const SceneCamera* lens, const glm::mat4& cameraToWorld, g
 
 RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {}
 
-RenderSystem::~RenderSystem() { ReleaseAll(); }
+RenderSystem::~RenderSystem() { ReleaseAll(true); }
 
-void RenderSystem::ReleaseAll() {
+void RenderSystem::ReleaseAll(bool destroy) {
     Renderer* r = _resourcesOn;
     if (!r) return;
+    if (!destroy) {
+        // The ids belong to a renderer that may be gone: forget them, touch nothing.
+        _meshes.Forget();
+        _terrains.clear();
+        _groups.clear();
+        for (TextureId& t : _patterns) t = {};
+        for (bool& tried : _patternTried) tried = false;
+        _resourcesOn = nullptr;
+        return;
+    }
     _meshes.Clear(*r);
     for (TerrainEntry& e : _terrains)
         for (TerrainChunk& c : e.chunks)
@@ -123,7 +133,7 @@ void RenderSystem::Render() {
     Renderer* r = app.renderer;
     if (!r) return;
     const auto started = std::chrono::steady_clock::now();
-    if (_resourcesOn && _resourcesOn != r) ReleaseAll();  // ids of another renderer mean nothing here
+    if (_resourcesOn && _resourcesOn != r) ReleaseAll(false);  // ids of another renderer mean nothing here
     _resourcesOn = r;
 
     _counts = {};

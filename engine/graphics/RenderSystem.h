@@ -128,7 +128,7 @@ private:
     void SubmitTerrain(Terrain& t, const glm::mat4& world, Renderer& r);
     TerrainEntry& TerrainFor(Terrain& t, Renderer& r);
     TextureId PatternTexture(MeshPattern p, Renderer& r);
-    void ReleaseAll();
+    void ReleaseAll(bool destroy);
 
     Scene& _scene;
     Renderer* _resourcesOn = nullptr;  // the renderer our meshes and textures live on
