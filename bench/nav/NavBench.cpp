@@ -1,6 +1,7 @@
 // Navigation costs: cutting the mesh of a 256 m level, and one crowd step with a level's
 // worth of enemies chasing a moving car.
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/terrain/Terrain.h"
 
 namespace {
@@ -53,26 +55,44 @@ void BM_BuildTerrain256(benchmark::State& state) {
     state.counters["polygons"] = stats.polygons;
     state.counters["threads"] = stats.threads;
 }
-BENCHMARK(BM_BuildTerrain256)->ArgNames({"threads", "tile"})->Args({1, 32})->Args({1, 48})->Args({1, 64})->Args({1, 96})->Args({1, 128})->Args({2, 64})->Args({0, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildTerrain256)
+    ->ArgNames({"threads", "tile"})
+    ->Args({1, 32})
+    ->Args({1, 64})
+    ->Args({1, 128})
+    ->Args({2, 64})
+    ->Args({0, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Per fixed step of the crowd alone; with bodies (capsules on the terrain, as the enemies
+// are) the physics step runs between, untimed.
 void BM_CrowdStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool bodies = state.range(1) != 0;
     engine::App app;
     engine::Scene scene(app, "Bench");
+    if (bodies) scene.AddSystem(std::make_unique<engine::PhysicsSystem>(scene));
     scene.AddSystem(std::make_unique<engine::NavSystem>(scene));
-    AddTerrain(scene);
+    engine::Terrain& terrain = AddTerrain(scene);
+    terrain.Object().AddComponent<engine::HeightfieldCollider>();
     scene.CreateObject("Navigation").AddComponent<engine::NavMeshSurface>();
-    const int count = static_cast<int>(state.range(0));
     std::vector<engine::NavAgent*> agents;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& o = scene.CreateObject("Enemy");
         const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(count);
-        o.GetTransform().SetPosition({128.0f + 40.0f * std::cos(a), 10.0f, 128.0f + 40.0f * std::sin(a)});
+        const float x = 128.0f + 40.0f * std::cos(a), z = 128.0f + 40.0f * std::sin(a);
+        o.GetTransform().SetPosition({x, terrain.HeightAtLocal(x, z) + 1.0f, z});
         auto& agent = o.AddComponent<engine::NavAgent>();
         agent.stoppingDistance = 6.5f;
+        agent.baseOffset = 1.0f;
+        if (bodies) {
+            o.AddComponent<engine::RigidBody>().mass = 70.0f;
+            o.AddComponent<engine::CapsuleCollider>().radius = 0.4f;
+        }
         agents.push_back(&agent);
     }
     scene.Activate();
     auto* nav = scene.GetSystem<engine::NavSystem>();
+    auto* physics = scene.GetSystem<engine::PhysicsSystem>();
     const float dt = 0.02f;
     float t = 0.0f;
     auto step = [&] {
@@ -80,13 +100,22 @@ void BM_CrowdStep(benchmark::State& state) {
         t += dt;
         const glm::vec3 car(128.0f + 15.0f * std::cos(t * 0.8f), 8.0f, 128.0f + 15.0f * std::sin(t * 0.8f));
         for (engine::NavAgent* agent : agents) agent->SetDestination(car);
+        if (physics) physics->FixedStep(dt);
+        const auto start = std::chrono::steady_clock::now();
         nav->FixedStep(dt);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     for (int i = 0; i < 250; ++i) step();  // paths found, agents bunched up round the car
-    for (auto _ : state) step();
+    for (auto _ : state) state.SetIterationTime(step());
     state.counters["onCrowd"] = nav->CrowdAgentCount();
 }
-BENCHMARK(BM_CrowdStep)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep)
+    ->ArgNames({"agents", "bodies"})
+    ->Args({10, 0})
+    ->Args({40, 0})
+    ->Args({40, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

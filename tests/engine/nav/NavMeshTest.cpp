@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -130,4 +132,25 @@ TEST_F(NavScene, ALevelSizedTerrainIsWalkableEndToEnd) {
     std::vector<glm::vec3> corners;
     EXPECT_EQ(mesh->FindPath({10, t.HeightAtLocal(10, 10), 10}, {246, t.HeightAtLocal(246, 246), 246}, corners),
               engine::NavPathStatus::Complete);
+}
+
+// Scenes are built on a loader thread; the mesh can be cut there too and is kept once the
+// scene goes live.
+TEST_F(NavScene, AMeshBuiltWhileTheSceneIsBuiltIsKeptWhenItGoesLive) {
+    auto building = std::make_unique<engine::Scene>(app.App(), "Loading");
+    if (!building->GetSystem<engine::NavSystem>()) building->AddSystem(std::make_unique<engine::NavSystem>(*building));
+    scene = building.get();
+    engine::NavMeshSurface& surface = Ground();
+    Block("Wall", 0.0f, 0.0f, {1.0f, 3.0f, 16.0f});
+    engine::NavAgent& agent = Agent("Walker", -5.0f, 0.0f);
+    bool built = false;
+    std::thread worker([&] { built = building->GetSystem<engine::NavSystem>()->BuildNavMesh(); });
+    worker.join();
+    ASSERT_TRUE(built) << surface.LastError();
+    const engine::NavMesh* mesh = surface.Mesh();
+    app.Scenes().Activate(std::move(building));
+    EXPECT_TRUE(agent.SetDestination({5, 0, 0}));
+    app.RunSeconds(8.0);
+    EXPECT_LT(Flat(Feet(agent), {5, 0, 0}), 0.3f);
+    EXPECT_EQ(surface.Mesh(), mesh) << "not built again";
 }
