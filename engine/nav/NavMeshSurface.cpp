@@ -59,10 +59,11 @@ bool NavMeshSurface::Build() {
     NavGeometry geometry;
     CollectNavGeometry(GetScene(), geometry);
     NavBuild built = NavMesh::Build(geometry, settings);
+    // The crowd goes before the mesh it walks on.
+    if (_system) _system->MeshChanged(*this);
     _mesh = std::move(built.mesh);
     _error = std::move(built.error);
     if (!_mesh && GetApp().log) *GetApp().log << Object().Path() << ": NavMeshSurface: " << _error << "\n";
-    if (_system) _system->MeshChanged(*this);
     return _mesh != nullptr;
 }
 

@@ -228,3 +228,20 @@ TEST_F(NavAgents, SceneDataSetsTheSurfaceAndTheAgent) {
     EXPECT_NEAR(agent->GetTransform().Position().x, 10.0f - 1.5f, 0.3f);
     EXPECT_EQ(agent->GetTransform().Rotation(), glm::quat(1, 0, 0, 0)) << "angularSpeed 0 leaves the rotation alone";
 }
+
+TEST_F(NavAgents, ARebuiltMeshReroutesAgentsOnTheirWay) {
+    engine::NavMeshSurface& surface = Ground();
+    engine::NavAgent& agent = Agent("Walker", -10.0f, 0.0f);
+    agent.SetDestination({10, 0, 0});
+    Run(1.0);
+    ASSERT_LT(Feet(agent).x, -4.0f);
+    Block("Wall", 0.0f, 0.0f, {1.0f, 3.0f, 16.0f});
+    ASSERT_TRUE(surface.Build());
+    bool hitWall = false;
+    Run(10.0, [&] {
+        hitWall = hitWall || InsideWall(Feet(agent), 0.3f);
+        return true;
+    });
+    EXPECT_FALSE(hitWall);
+    EXPECT_LT(Flat(Feet(agent), {10, 0, 0}), 0.3f) << "kept its destination across the rebuild";
+}
