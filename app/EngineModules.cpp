@@ -1,9 +1,12 @@
 #include "app/EngineModules.h"
 
 #include "app/Services.h"
+#include "engine/ads/LocalAdProvider.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/terrain/Terrain.h"
@@ -14,6 +17,9 @@ namespace app {
 void RegisterEngineModules(Services& s) {
     engine::RegisterPhysicsComponents(s.registry);
     engine::AddPhysicsSystem(s.systems);
+    engine::RegisterNavComponents(s.registry);
+    engine::AddNavSystem(s.systems);  // after physics: agents drive bodies from where they ended
+    engine::RegisterAnimComponents(s.registry);
     s.registry.Register<engine::Terrain>();
     engine::RegisterAudioComponents(s.registry);
     engine::RegisterAudioAssets(*s.assets);
@@ -24,6 +30,7 @@ void RegisterEngineModules(Services& s) {
     engine::RegisterUiComponents(s.registry);
     engine::RegisterUiAssets(*s.assets);
     s.systems.Add(engine::MakeUiSystem);
+    engine::AddAdSystem(s.systems, *s.ads);  // after the UI, so a skip click counts this frame
 }
 
 }  // namespace app

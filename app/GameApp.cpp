@@ -18,6 +18,7 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdPlacements.h"
 #include "game/common/Enums.h"
 #include "game/progress/GameController.h"
 #include "game/screens/SceneLoader.h"
@@ -70,6 +71,7 @@ int Run(const Options& options, std::ostream& log) {
     engine::App& app = s->app;
     game::GameController::UseServices(s->prefs.get(), &s->input, &s->platform);
     game::SceneLoader::UseScenes(s->scenes.get());
+    game::AdPlacements::UseServices(s->ads.get(), &s->platform);
     s->platform.SetQualityLevel(static_cast<int>(game::GameController::GetCurrentQuality()));
     if (options.car) {
         auto car = engine::ParseEnum<game::Vehicles>(*options.car);

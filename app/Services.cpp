@@ -89,6 +89,9 @@ std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostre
     app.screenWidth = size.x;
     app.screenHeight = size.y;
 
+    // Our own advert provider: an overlay with a countdown in a window, rewards on their own
+    // headless so scripted runs and tests get them too.
+    s->ads = std::make_unique<engine::LocalAdProvider>(engine::LocalAdSettings{.overlay = !options.headless});
     RegisterEngineModules(*s);
     game::RegisterGameComponents(s->registry);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/App.h"
+#include "engine/ads/LocalAdProvider.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -51,6 +52,7 @@ struct Services {
     std::unique_ptr<engine::AssetLibrary> assets;
     std::unique_ptr<engine::TemplateLibrary> templates;
     engine::SceneSystemFactory systems;
+    std::unique_ptr<engine::LocalAdProvider> ads;  // adverts outlive scene changes
     std::unique_ptr<engine::SceneManager> scenes;  // last: goes first
 };
 

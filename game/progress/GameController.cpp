@@ -9,14 +9,15 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/ads/AdUnitIds.h"
 #include "game/progress/Upgrade.h"
 #include "game/vehicle/Vehicle.h"
 
 namespace game {
 
-// Our local advert provider's test units; the one place these ids live.
-const std::string_view GameController::RewardedTestId = "local-test-rewarded";
-const std::string_view GameController::InterstitialTestId = "local-test-interstitial";
+// The advert test units live with the other unit ids.
+const std::string_view GameController::RewardedTestId = AdUnitIds::RewardedTest;
+const std::string_view GameController::InterstitialTestId = AdUnitIds::InterstitialTest;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/AdPlacements.h"
 #include "game/progress/GameController.h"
 #include "game/screens/SceneLoader.h"
 
@@ -24,10 +25,12 @@ TestApp::TestApp(const std::string& assetsDir) {
     _loop = std::make_unique<engine::GameLoop>(_services->app);
     game::GameController::UseServices(_services->prefs.get(), &_services->input, &_services->platform);
     game::SceneLoader::UseScenes(_services->scenes.get());
+    game::AdPlacements::UseServices(_services->ads.get(), &_services->platform);
 }
 
 TestApp::~TestApp() {
     game::SceneLoader::UseScenes(nullptr);
+    game::AdPlacements::UseServices(nullptr, nullptr);
     game::GameController::UseServices(nullptr, nullptr, nullptr);
 }
 

@@ -41,8 +41,12 @@ TEST_F(ProvingGround, FullGasClimbsThroughTheGearsByTheEngineSpeed) {
         // The engine speed is worked out with the gear in force before this frame's shift.
         const float expectedRpm = (w[0]->Rpm() + w[1]->Rpm()) * 0.5f * Ratio(lastGear) * 10.0f;
         EXPECT_NEAR(car.engineRpm, expectedRpm, std::fabs(expectedRpm) * 1e-4f + 1e-3f) << "frame " << frame;
-        if (gear > lastGear) EXPECT_GE(car.engineRpm, 6000.0f) << "shifted up below 6000 at frame " << frame;
-        if (gear < lastGear) EXPECT_LE(car.engineRpm, 1500.0f) << "shifted down above 1500 at frame " << frame;
+        if (gear > lastGear) {
+            EXPECT_GE(car.engineRpm, 6000.0f) << "shifted up below 6000 at frame " << frame;
+        }
+        if (gear < lastGear) {
+            EXPECT_LE(car.engineRpm, 1500.0f) << "shifted down above 1500 at frame " << frame;
+        }
         if (gear != lastGear) seen.push_back(gear);
         lastGear = gear;
     }
