@@ -31,10 +31,12 @@ engine::Scene* OpenDrivingScene(app::Services& s, int quality, const std::string
     return scene;
 }
 
-void DriveInputs() {
+void Driver::Step(const engine::Scene& scene) {
+    const engine::SceneObject* car = scene.Find("Cars/Sedan");
+    if (car && car->GetTransform().Position().z > 46.0f) _turning = true;  // between the posts at 40 and 60 m
     game::Vehicle::Gas = true;
     game::Vehicle::Brake = false;
-    game::Vehicle::HorizontalInput = 0.25f;  // a wide right-hand curve across the open ground
+    game::Vehicle::HorizontalInput = _turning ? 0.6f : 0.0f;
 }
 
 }  // namespace bench

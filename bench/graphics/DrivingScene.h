@@ -1,5 +1,5 @@
 #pragma once
-// The proving ground with a car driving in a wide curve, as both graphics benchmarks run it.
+// The proving ground with a car driving, as both graphics benchmarks run it.
 
 #include <string>
 
@@ -13,7 +13,14 @@ namespace bench {
 // benchmark's own inputs stand. Returns nullptr with a message in `error` on failure.
 engine::Scene* OpenDrivingScene(app::Services& services, int quality, const std::string& camera, std::string& error);
 
-// Holds the gas with a little steering, so the car keeps moving through the scene.
-void DriveInputs();
+// Holds the gas down the road past the start gate, then turns right into a lasting circle over
+// the rough ground beside it, so every run sees the same mix of road, props and terrain.
+class Driver {
+public:
+    void Step(const engine::Scene& scene);
+
+private:
+    bool _turning = false;
+};
 
 }  // namespace bench

@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "app/Services.h"
 #include "bench/graphics/DrivingScene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
@@ -53,6 +56,9 @@ int RunLevel(int quality, int frames, const std::string& screenshot) {
     }
     engine::App& app = services->app;
     engine::GameLoop loop(app);
+    bench::Driver driver;
+    const engine::SceneObject* car = scene->Find("Cars/Sedan");
+    const glm::vec3 from = car ? car->GetTransform().Position() : glm::vec3(0.0f);
     engine::Renderer& renderer = *services->renderer;
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameMs, submitMs;
@@ -65,7 +71,7 @@ int RunLevel(int quality, int frames, const std::string& screenshot) {
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) measuredStart = Clock::now();
         services->input.BeginFrame();
-        bench::DriveInputs();
+        driver.Step(*scene);
         const auto now = Clock::now();
         const double dt = f == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
         last = now;
@@ -82,11 +88,12 @@ int RunLevel(int quality, int frames, const std::string& screenshot) {
     const engine::FrameStats& st = renderer.LastFrameStats();
     std::string device;
     if (auto* gl = dynamic_cast<engine::GlRenderer*>(&renderer)) device = gl->DeviceDescription();
+    const float driven = car ? glm::distance(from, car->GetTransform().Position()) : 0.0f;
     std::printf("quality %d: %6.1f fps  frame median %5.2f ms p99 %5.2f ms  submit mean %.3f ms p99 %.3f ms"
-                "  (%d draws, %lld triangles, %d lights)\n",
+                "  (%d draws, %lld triangles, %d lights; car %.0f m from the start)\n",
                 quality, static_cast<double>(frames) / seconds, Percentile(frameMs, 50), Percentile(frameMs, 99),
                 Mean(submitMs), Percentile(submitMs, 99), st.drawCalls, static_cast<long long>(st.triangles),
-                st.localLights);
+                st.localLights, static_cast<double>(driven));
     if (quality == 0) std::printf("device: %s\n", device.c_str());
     if (!screenshot.empty()) {
         const engine::RenderStatus s = renderer.ScreenshotToPng(screenshot);

@@ -32,18 +32,19 @@ void BM_ProvingGroundSubmit(benchmark::State& state) {
     }
     engine::App& app = services->app;
     engine::GameLoop loop(app);
+    bench::Driver driver;
     engine::Renderer& renderer = *services->renderer;
     auto* rs = scene->GetSystem<engine::RenderSystem>();
     const double dt = 1.0 / 60.0;
     for (int i = 0; i < 120; ++i) {  // creation steps, settle, get rolling
-        bench::DriveInputs();
+        driver.Step(*scene);
         loop.RunFrame(dt);
     }
     std::vector<double> samples;
     samples.reserve(1 << 16);
     for (auto _ : state) {
         state.PauseTiming();
-        bench::DriveInputs();
+        driver.Step(*scene);
         loop.RunFrame(dt);  // moves the car on (and renders once, untimed)
         renderer.BeginFrame(rs->NextFrameSettings(static_cast<int>(state.range(0))));
         state.ResumeTiming();
