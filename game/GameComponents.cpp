@@ -11,6 +11,10 @@
 #include "game/controls/ShowComponent.h"
 #include "game/controls/SkillButton.h"
 #include "game/controls/Steering.h"
+#include "game/garage/GarageButtons.h"
+#include "game/garage/GarageController.h"
+#include "game/garage/GarageIndicators.h"
+#include "game/garage/NeedsPanel.h"
 #include "game/level/EndLevelAnimation.h"
 #include "game/level/GameComponent.h"
 #include "game/level/LevelEnd.h"
@@ -87,6 +91,16 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<EndLevelAnimation>();
     r.Register<DoubleGameComponentButton>();
     r.Register<GoTo10>();
+    r.Register<GarageController>();
+    r.Register<LeftAndRightButton>();
+    r.Register<PlayGameButton>();
+    r.Register<NeedsPanelMain>();
+    r.Register<NeedsPanelClose>();
+    r.Register<UpgradePartButton>();
+    r.Register<MainPanel>();
+    r.Register<CarLock>();
+    r.Register<Lock>();
+    r.Register<CarNameText>();
 }
 
 }  // namespace game

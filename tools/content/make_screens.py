@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the scene files of the screens that are UI only: the intro, the loading screen and
-the about screen, and the placeholder of the garage until it is built."""
+the about screen. The garage comes from make_garage.py."""
 import os
 import sys
 
@@ -89,21 +89,12 @@ def about():
     write("About", [{"name": "About", "components": [{"type": "About", "time": 35}]}, canvas(children)])
 
 
-def placeholder(name, title):
-    write(name, [canvas([
-        image("Backdrop", (0, 0), (1, 1), (0, 0), (0, 0), (1, 1, 1, 1), sprite="loading/day"),
-        image("Shade", (0, 0), (1, 1), (0, 0), (0, 0), (0.05, 0.05, 0.08, 0.55)),
-        text("Title", title, (0.5, 0.55), (0, 0), (1000, 100), 80, (1.0, 0.82, 0.35, 1), bold=True),
-        text("Note", "this screen is still being built", (0.5, 0.42), (0, 0), (900, 50), 30, (1, 1, 1, 0.85)),
-    ])])
-
-
 def main():
     intro()
     loader()
     about()
-    # The menu, level picker and settings scenes come from make_menus.py.
-    placeholder("Garage", "GARAGE")
+    # The menu, level picker and settings scenes come from make_menus.py, the garage from
+    # make_garage.py.
     print("wrote the screen scenes")
 
 
