@@ -3,9 +3,12 @@
 // visible MeshRenderer and Terrain, and the live particles, converting from our left-handed
 // world to the renderer's right-handed space (RenderSpace.h). Renderer resources are made
 // lazily here, on the main thread, never while a scene is being built, and freed with the
-// system. Nothing is allocated per frame once every mesh has been seen.
+// system (or when their object is destroyed). A terrain's chunks are built the first time it
+// is seen, from its parameters then. Nothing is allocated per frame once everything has been
+// seen and no MeshGroup changes.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -15,8 +18,6 @@
 #include "engine/core/ObjectId.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
-#include <memory>
-
 #include "engine/graphics/MeshCache.h"
 #include "engine/graphics/MeshMerge.h"
 #include "engine/graphics/MeshRenderer.h"
