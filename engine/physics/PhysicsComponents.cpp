@@ -423,21 +423,12 @@ PhysicsSystem::PhysicsSystem(Scene& scene) : _scene(scene), _world(std::make_uni
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-uint64_t PhysicsSystem::Register(Collider& c) {
-    uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
-    _slots[index].collider = &c;
-    _slots[index].body = nullptr;
-    return (static_cast<uint64_t>(_slots[index].generation) << 32) | index;
-}
+uint64_t PhysicsSystem::Register(Collider& c) { return Claim(&c, nullptr); }
+uint64_t PhysicsSystem::Register(RigidBody& b) { return Claim(nullptr, &b); }
 
-uint64_t PhysicsSystem::Register(RigidBody& b) {
+// An owner value is a slot index with the slot's generation above it, so a value kept past
+// its component's end is refused instead of followed.
+uint64_t PhysicsSystem::Claim(Collider* collider, RigidBody* body) {
     uint32_t index;
     if (!_free.empty()) {
         index = _free.back();
@@ -446,31 +437,34 @@ uint64_t PhysicsSystem::Register(RigidBody& b) {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
     }
-    _slots[index].collider = nullptr;
-    _slots[index].body = &b;
+    _slots[index].collider = collider;
+    _slots[index].body = body;
     return (static_cast<uint64_t>(_slots[index].generation) << 32) | index;
 }
 
 void PhysicsSystem::Unregister(uint64_t owner) {
+    if (!SlotOf(owner)) return;
     const auto index = static_cast<uint32_t>(owner & 0xffffffffu);
-    const auto generation = static_cast<uint32_t>(owner >> 32);
-    if (index >= _slots.size() || _slots[index].generation != generation) return;
-    _slots[index] = Slot{nullptr, nullptr, generation + 1 == 0 ? 1 : generation + 1};
+    const uint32_t next = _slots[index].generation + 1;
+    _slots[index] = Slot{nullptr, nullptr, next == 0 ? 1 : next};
     _free.push_back(index);
 }
 
-Collider* PhysicsSystem::ColliderOf(uint64_t owner) const {
+const PhysicsSystem::Slot* PhysicsSystem::SlotOf(uint64_t owner) const {
     const auto index = static_cast<uint32_t>(owner & 0xffffffffu);
     const auto generation = static_cast<uint32_t>(owner >> 32);
     if (index >= _slots.size() || _slots[index].generation != generation) return nullptr;
-    return _slots[index].collider;
+    return &_slots[index];
+}
+
+Collider* PhysicsSystem::ColliderOf(uint64_t owner) const {
+    const Slot* slot = SlotOf(owner);
+    return slot ? slot->collider : nullptr;
 }
 
 RigidBody* PhysicsSystem::BodyOf(uint64_t owner) const {
-    const auto index = static_cast<uint32_t>(owner & 0xffffffffu);
-    const auto generation = static_cast<uint32_t>(owner >> 32);
-    if (index >= _slots.size() || _slots[index].generation != generation) return nullptr;
-    return _slots[index].body;
+    const Slot* slot = SlotOf(owner);
+    return slot ? slot->body : nullptr;
 }
 
 void PhysicsSystem::Track(RigidBody& b) {

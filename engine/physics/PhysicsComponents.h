@@ -256,6 +256,9 @@ public:
     void Untrack(RigidBody& b);
 
 private:
+    struct Slot;
+    uint64_t Claim(Collider* collider, RigidBody* body);
+    const Slot* SlotOf(uint64_t owner) const;
     Collider* ColliderOf(uint64_t owner) const;
     RigidBody* BodyOf(uint64_t owner) const;
     void Deliver();
