@@ -1,36 +1,11 @@
 #pragma once
-// A list of handlers an advert calls when something happens to it.
+// Handlers an advert calls when something happens to it.
 
-#include <cstddef>
-#include <functional>
-#include <utility>
-#include <vector>
+#include "engine/core/Event.h"
 
 namespace engine {
 
 template <class... Args>
-class AdEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-
-    void Add(Handler handler) {
-        if (handler) _handlers.push_back(std::move(handler));
-    }
-    void Clear() { _handlers.clear(); }
-    std::size_t Count() const { return _handlers.size(); }
-
-    // A handler may add handlers (called from the next Invoke on) or clear the list (the rest
-    // are skipped). Each is copied before its call so either leaves it valid.
-    void Invoke(Args... args) const {
-        const std::size_t n = _handlers.size();
-        for (std::size_t i = 0; i < n && i < _handlers.size(); ++i) {
-            const Handler handler = _handlers[i];
-            handler(args...);
-        }
-    }
-
-private:
-    std::vector<Handler> _handlers;
-};
+using AdEvent = Event<Args...>;
 
 }  // namespace engine

@@ -21,14 +21,14 @@ void Advert::Show() {
 
 void Advert::Destroy() {
     _destroyed = true;
-    onAdLoaded.Clear();
-    onAdFailedToLoad.Clear();
-    onAdClosed.Clear();
+    onAdLoaded.RemoveAllListeners();
+    onAdFailedToLoad.RemoveAllListeners();
+    onAdClosed.RemoveAllListeners();
 }
 
 void RewardedAd::Destroy() {
     Advert::Destroy();
-    onUserEarnedReward.Clear();
+    onUserEarnedReward.RemoveAllListeners();
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void GaragePlayInterstitial::Initialize() {
     provider->Initialize([self = shared_from_this(), provider, unitId = std::move(unitId)](const engine::AdInitStatus&) {
         self->_interstitial = provider->CreateInterstitial(unitId);
         const engine::AdRequest request{};
-        self->_interstitial->onAdLoaded.Add(
+        self->_interstitial->onAdLoaded.AddListener(
             [self](engine::Advert& sender, const engine::AdLoadedArgs& args) { self->AdLoaded(sender, args); });
         self->_interstitial->LoadAd(request);
     });

@@ -21,9 +21,9 @@ void RewardedPlacement::Initialize(RewardHandler onReward) {
                           onReward = std::move(onReward)](const engine::AdInitStatus&) {
         self->_rewarded = provider->CreateRewarded(unitId);
         const engine::AdRequest request{};
-        self->_rewarded->onAdLoaded.Add(
+        self->_rewarded->onAdLoaded.AddListener(
             [self](engine::Advert& sender, const engine::AdLoadedArgs& args) { self->AdLoaded(sender, args); });
-        self->_rewarded->onUserEarnedReward.Add(onReward);
+        self->_rewarded->onUserEarnedReward.AddListener(onReward);
         self->_rewarded->LoadAd(request);
     });
 }

@@ -16,16 +16,16 @@ struct AdLog {
 
     // `name` goes before each entry ("b:loaded@2") when several adverts share a log.
     void Watch(engine::Advert& ad, std::string name = {}) {
-        ad.onAdLoaded.Add([this, name](engine::Advert&, const engine::AdLoadedArgs&) { Note(name + "loaded"); });
-        ad.onAdFailedToLoad.Add([this, name](engine::Advert&, const engine::AdError&) { Note(name + "failed"); });
-        ad.onAdClosed.Add([this, name](engine::Advert&) { Note(name + "closed"); });
+        ad.onAdLoaded.AddListener([this, name](engine::Advert&, const engine::AdLoadedArgs&) { Note(name + "loaded"); });
+        ad.onAdFailedToLoad.AddListener([this, name](engine::Advert&, const engine::AdError&) { Note(name + "failed"); });
+        ad.onAdClosed.AddListener([this, name](engine::Advert&) { Note(name + "closed"); });
         if (auto* rewarded = dynamic_cast<engine::RewardedAd*>(&ad))
-            rewarded->onUserEarnedReward.Add(
+            rewarded->onUserEarnedReward.AddListener(
                 [this, name](engine::RewardedAd&, const engine::AdReward&) { Note(name + "reward"); });
     }
     // Shows the advert as soon as it has loaded, as the game's placements do.
     void ShowOnLoad(engine::Advert& ad) {
-        ad.onAdLoaded.Add([](engine::Advert& sender, const engine::AdLoadedArgs&) { sender.Show(); });
+        ad.onAdLoaded.AddListener([](engine::Advert& sender, const engine::AdLoadedArgs&) { sender.Show(); });
     }
     void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(update)); }
 };

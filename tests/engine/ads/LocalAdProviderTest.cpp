@@ -69,7 +69,7 @@ TEST_F(ProviderTest, RewardedAdvertLoadsShowsRewardsThenCloses) {
     EXPECT_EQ(log.events, (Events{"loaded@2", "reward@5", "closed@5"}));
     EXPECT_EQ(ad->State(), AdState::Closed);
     EXPECT_TRUE(ad->IsDestroyed());
-    EXPECT_EQ(ad->onAdLoaded.Count() + ad->onUserEarnedReward.Count(), 0u) << "handlers dropped when done";
+    EXPECT_EQ(ad->onAdLoaded.ListenerCount() + ad->onUserEarnedReward.ListenerCount(), 0u) << "handlers dropped when done";
     EXPECT_EQ(provider.InFlight(), 0);
 
     ASSERT_EQ(provider.Created().size(), 1u);
@@ -145,7 +145,7 @@ TEST_P(ProviderFailureTest, GrantsNothingAndLetsTheCapturesGo) {
     auto ad = provider.CreateRewarded("unit");
     log.Watch(*ad);
     log.ShowOnLoad(*ad);
-    ad->onUserEarnedReward.Add([token](engine::RewardedAd&, const engine::AdReward&) { ++*token; });
+    ad->onUserEarnedReward.AddListener([token](engine::RewardedAd&, const engine::AdReward&) { ++*token; });
     ad->LoadAd({});
     token.reset();
     ad.reset();
@@ -185,7 +185,7 @@ TEST_F(ProviderTest, HandlersKeepTheirCapturesAliveUntilTheAdvertIsDone) {
     {
         auto ad = provider.CreateRewarded("unit");
         log.ShowOnLoad(*ad);
-        ad->onUserEarnedReward.Add([owner](engine::RewardedAd&, const engine::AdReward&) { ++*owner; });
+        ad->onUserEarnedReward.AddListener([owner](engine::RewardedAd&, const engine::AdReward&) { ++*owner; });
         ad->LoadAd({});
     }
     owner.reset();
@@ -202,7 +202,7 @@ TEST(LocalAdProviderLifetime, EndingTheProviderReleasesAdvertsInFlight) {
     std::weak_ptr<int> watch = capture;
     auto ad = provider->CreateRewarded("unit");
     // A handler that holds its own advert: a loop only the provider's clean-up breaks.
-    ad->onAdLoaded.Add([ad, capture](engine::Advert&, const engine::AdLoadedArgs&) {});
+    ad->onAdLoaded.AddListener([ad, capture](engine::Advert&, const engine::AdLoadedArgs&) {});
     ad->LoadAd({});
     provider->Initialize([capture](const engine::AdInitStatus&) {});
     capture.reset();
