@@ -5,8 +5,8 @@ and the garage scene (assets/scenes/Garage.json).
 The display cars are read from the playable car templates (assets/templates/cars/) every run,
 so they follow whatever those look like: only what is drawn is kept (meshes, merged mesh
 groups, lights and the objects that hold them); physics, wheels, behaviours, sounds and
-effects go, and the wheel models are turned the way the wheel controller turns them when
-driving. Run from anywhere; the output is committed.
+effects go, the wheel models are turned the way the wheel controller turns them when
+driving, and the lamps reach only as far as a parked car's. Run from anywhere; the output is committed.
 """
 import copy
 import json
@@ -29,6 +29,10 @@ SHOWN_NAMES = ["HATCHBACK", "SEDAN", "PICKUP", "BUGEE", "MILITARY 6X6", "FUSTANG
 
 # Components that draw; everything else on a car template is left out of the display copy.
 DRAWN = {"MeshRenderer", "MeshGroup", "Light"}
+# m: how far a parked car's lamps reach. The renderer keeps the local lights that reach
+# nearest the camera, and a driving car's 30 m headlights would take the whole budget from the
+# showroom's own lights; parked, the lamps only need to light their own glass and glow.
+PARKED_LAMP_RANGE = 2.5
 
 
 # --- Display cars ---------------------------------------------------------------------------
@@ -65,7 +69,10 @@ def strip(node):
     """The object with only its drawn components, and only the children that draw something;
     None when nothing below it draws."""
     kept = dict(node)
-    kept["components"] = [c for c in node.get("components", []) if c.get("type") in DRAWN]
+    kept["components"] = [dict(c) for c in node.get("components", []) if c.get("type") in DRAWN]
+    for comp in kept["components"]:
+        if comp["type"] == "Light" and comp.get("kind", "Point") != "Directional":
+            comp["range"] = min(comp.get("range", 10), PARKED_LAMP_RANGE)
     children = [s for s in (strip(c) for c in node.get("children", [])) if s is not None]
     kept["children"] = children
     if not kept["components"]:
@@ -297,24 +304,24 @@ def camera_spots():
 
 
 def lights():
-    """The sun-like ceiling light always; the three sets by the saved quality. The renderer
-    keeps the local lights nearest the camera, so each set's lights sit close to where the
-    camera stands: the low set's key light right above it, the medium set's fill beside it,
-    the high set's ceiling lamps over each bay."""
+    """The ceiling light always; the three sets by the saved quality. The renderer keeps the
+    local lights nearest the camera (and light fades fast with distance), so each set's lights
+    sit between the camera and its car: the low set's key light over the front of the
+    turntable, the medium set's fill low at its side, the high set's lamp over the bay."""
     low, medium, high = [], [], []
     for i in range(len(CARS)):
         x = bay_x(i)
-        car = (x, 0.9, 0)
-        key_at = (x + CAMERA[0] + 0.4, CAMERA[1] + 1.7, CAMERA[2] - 0.8)
+        car = (x, 0.6, 0)
+        key_at = (x - 0.6, 3.4, 2.4)
         low.append(thing("Key%d" % (i + 1), key_at, [
-            {"type": "Light", "kind": "Spot", "color": [1.0, 0.93, 0.82], "intensity": 3.2, "range": 16, "spotAngle": 55}],
+            {"type": "Light", "kind": "Spot", "color": [1.0, 0.93, 0.82], "intensity": 6.5, "range": 10, "spotAngle": 75}],
             rotation=aim(key_at, car)))
-        fill_at = (x - 3.4, 1.5, 3.2)
+        fill_at = (x + 3.0, 1.4, 2.8)
         medium.append(thing("Fill%d" % (i + 1), fill_at, [
-            {"type": "Light", "kind": "Point", "color": [0.62, 0.74, 1.0], "intensity": 2.2, "range": 9}]))
+            {"type": "Light", "kind": "Point", "color": [0.62, 0.74, 1.0], "intensity": 5, "range": 7}]))
         lamp_at = (x + 0.5, 5.6, 1.0)
         high.append(thing("Lamp%d" % (i + 1), lamp_at, [
-            {"type": "Light", "kind": "Point", "color": WARM, "intensity": 3.0, "range": 11}],
+            {"type": "Light", "kind": "Point", "color": WARM, "intensity": 8, "range": 12}],
             children=[thing("Shade", (0, 0.25, 0), [mesh("Cylinder", (0.9, 0.3, 0.9), TRIM, segments=20)]),
                       thing("Bulb", (0, 0.05, 0), [mesh("Sphere", (0.36, 0.36, 0.36), WARM, emissive=[1.0, 0.8, 0.55],
                                                         shadows=False)]),
