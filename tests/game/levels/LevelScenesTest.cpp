@@ -1,0 +1,109 @@
+#include <map>
+
+#include "engine/physics/PhysicsComponents.h"
+#include "game/level/GameComponent.h"
+#include "game/level/LevelEnd.h"
+#include "tests/game/levels/LevelFixture.h"
+
+using game::Vehicles;
+using test::Flat;
+
+namespace {
+
+class EveryLevel : public test::LevelScene, public ::testing::WithParamInterface<int> {};
+
+std::string LevelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
+
+}  // namespace
+
+TEST_P(EveryLevel, TheChosenCarSettlesOnTheRoadFacingAlongIt) {
+    for (Vehicles car : {Vehicles::Hatchback, Vehicles::Military6X6, Vehicles::KnightRider}) {
+        SCOPED_TRACE(static_cast<int>(car));
+        Open(GetParam(), car);
+        game::Vehicle& v = Car();
+        EXPECT_EQ(static_cast<int>(v.VehicleEnum()), static_cast<int>(car));
+        app.RunSeconds(2.0);
+        const engine::Transform& t = v.GetTransform();
+        const glm::vec3 p = t.Position();
+        float along = 0.0f;
+        EXPECT_LT(road.Distance(Flat(p), &along), 1.0f) << "the car rolled off the road";
+        const float clearance = p.y - terrain->HeightAt(p);
+        EXPECT_GT(clearance, 0.05f) << "the car sank into the ground";
+        EXPECT_LT(clearance, 1.2f) << "the car hangs above the ground";
+        EXPECT_TRUE(v.IsGrounded());
+        EXPECT_GT(glm::dot(glm::normalize(Flat(t.Forward())), road.Direction(along)), 0.95f);
+        EXPECT_LT(along, 30.0f) << "the car does not start at the road's start";
+        EXPECT_NEAR(v.speed, 0.0f, 2.0f);
+        EXPECT_GT(v.health, 0.0f);
+    }
+}
+
+TEST_P(EveryLevel, TheFinishStandsAcrossTheRoadNearItsEnd) {
+    Open(GetParam(), Vehicles::Sedan);
+    std::vector<game::LevelEnd*> ends;
+    app.Active()->FindAll(ends);
+    ASSERT_EQ(ends.size(), 1u);
+    const engine::Transform& t = ends[0]->GetTransform();
+    float along = 0.0f;
+    EXPECT_LT(road.Distance(Flat(t.Position()), &along), 0.5f);
+    EXPECT_GT(along, road.Length() - 40.0f);
+    EXPECT_NEAR(t.Position().y, terrain->HeightAt(t.Position()), 0.3f);
+    // The finish's trigger spans the road: its long side lies across the road's direction.
+    EXPECT_GT(std::fabs(glm::dot(glm::normalize(Flat(t.Forward())), road.Direction(along))), 0.95f);
+    EXPECT_EQ(ends[0]->endScreenCanvas.Get(), &Find("EndScreen"));
+    EXPECT_FALSE(Find("EndScreen").ActiveSelf());
+}
+
+TEST_P(EveryLevel, PickupsOfEveryKindLieOnTheRoadWithinReach) {
+    Open(GetParam(), Vehicles::Sedan);
+    std::vector<game::GameComponent*> pickups;
+    app.Active()->FindAll(pickups);
+    EXPECT_GE(pickups.size(), 20u);
+    EXPECT_LE(pickups.size(), 40u);
+    std::map<game::ComponentType, int> kinds;
+    for (auto* p : pickups) {
+        const glm::vec3 at = p->GetTransform().Position();
+        SCOPED_TRACE(p->Object().Path());
+        kinds[p->componentType]++;
+        EXPECT_LT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f - 1.0f);
+        const float lift = at.y - terrain->HeightAt(at);
+        EXPECT_GT(lift, 0.5f);
+        EXPECT_LT(lift, 1.5f) << "out of the car's reach";
+    }
+    EXPECT_EQ(kinds.size(), 8u);
+}
+
+TEST_P(EveryLevel, PropsStandOnTheGroundAndOffTheRoad) {
+    engine::Scene& scene = Open(GetParam(), Vehicles::Sedan);
+    engine::SceneObject& props = Find("Props");
+    const size_t count = props.Children().size();
+    EXPECT_GT(count, 40u);
+    EXPECT_LT(count, 150u);
+    for (engine::SceneObject* prop : props.Children()) {
+        SCOPED_TRACE(prop->Path());
+        const glm::vec3 at = prop->GetTransform().Position();
+        EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
+        EXPECT_NEAR(at.y, terrain->HeightAt(at), 1.0f);
+    }
+    // The default detail setting (Low) keeps every fourth.
+    size_t shown = 0;
+    for (engine::SceneObject* prop : props.Children()) shown += prop->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, (count + 3) / 4);
+    (void)scene;
+}
+
+TEST_P(EveryLevel, EnemiesWaitOffTheRoadAndAwayFromTheStart) {
+    Open(GetParam(), Vehicles::Sedan);
+    engine::SceneObject* enemies = app.Active()->Find("Enemies");
+    if (!enemies) GTEST_SKIP() << "no enemies placed in this build of the level";
+    const glm::vec2 start = Flat(Car().GetTransform().Position());
+    for (engine::SceneObject* e : enemies->Children()) {
+        SCOPED_TRACE(e->Path());
+        const glm::vec3 at = e->GetTransform().Position();
+        EXPECT_EQ(e->Tag(), "Enemy");
+        EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
+        EXPECT_GT(glm::length(Flat(at) - start), 40.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(1, 2, 3, 4), LevelName);
