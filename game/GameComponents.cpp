@@ -11,6 +11,11 @@
 #include "game/controls/ShowComponent.h"
 #include "game/controls/SkillButton.h"
 #include "game/controls/Steering.h"
+#include "game/enemies/Alien.h"
+#include "game/enemies/Bullet.h"
+#include "game/enemies/Robot.h"
+#include "game/enemies/TimedDestroy.h"
+#include "game/enemies/Zombie.h"
 #include "game/garage/GarageButtons.h"
 #include "game/garage/GarageController.h"
 #include "game/garage/GarageIndicators.h"
@@ -31,6 +36,7 @@
 #include "game/screens/SceneLoader.h"
 #include "game/screens/URLRedirect.h"
 #include "game/screens/VolumeSliders.h"
+#include "game/vehicle/Gun.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/WheelController.h"
@@ -61,6 +67,12 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Vehicle>();
     r.Register<VehicleController>();
     r.Register<WheelController>();
+    r.Register<Gun>();
+    r.Register<Zombie>();
+    r.Register<Alien>();
+    r.Register<Robot>();
+    r.Register<Bullet>();
+    r.Register<TimedDestroy>();
     r.Register<Steering>();
     r.Register<GasButton>();
     r.Register<BrakeButton>();

@@ -16,6 +16,7 @@
 #include "engine/scene/Reflect.h"
 #include "game/progress/GameController.h"
 #include "game/progress/PartUpgrade.h"
+#include "game/vehicle/Gun.h"
 
 namespace game {
 
@@ -117,7 +118,7 @@ void Vehicle::PrepareCar() {
     skillPower += p.AbilityPower();
     skillCooldown -= p.AbilityTime();
     ammo += p.Ammo();
-    // The gun takes the ammunition once it exists on the car (see the gun behaviour).
+    if (Gun* gun = Object().GetComponentInChildren<Gun>()) gun->SetAmmo(ammo);
     const float stiffness = wheelStiffness + p.WheelStiffness();
     for (engine::WheelCollider* w : _wheels) {
         engine::FrictionCurve forward = w->ForwardFriction();

@@ -298,7 +298,7 @@ def car(name):
         {"name": "BoostFlame", "position": [0, body_y, -bl / 2 - 0.15], "rotation": [0, 180, 0],
          "components": [{"type": "ParticleEffect", "rateOverTime": 90, "lifetime": 0.25, "speed": 7, "coneAngle": 8,
                          "startSize": 0.35, "endSize": 0.1, "startColor": [1.0, 0.7, 0.2, 0.9], "endColor": [1.0, 0.2, 0.05, 0.0], "additive": True, "maxParticles": 80}]},
-        {"name": "GunMount", "position": [0, body_y + bh / 2 + ch + 0.05, cz]},
+        {"name": "GunMount", "position": [0, body_y + bh / 2 + ch + 0.05, cz], "children": gun_turret()},
     ]
     vehicle = {
         "type": "Vehicle",
@@ -325,6 +325,34 @@ def car(name):
         ],
         "children": children,
     }
+
+
+# ---------------------------------------------------------------- the gun (kept apart from the looks)
+
+def gun_turret():
+    """The roof gun on every car's GunMount: a fixed base, and the turret that turns to each
+    enemy it shoots (the Gun behaviour, its firing sound and its muzzle flash). Its barrel runs
+    along the turret's forward axis, so no rotation offset is needed."""
+    metal = (0.22, 0.23, 0.25)
+    barrel = (0.12, 0.12, 0.13)
+    flash = {"type": "ParticleEffect", "looping": False, "duration": 0.06, "rateOverTime": 0, "burst": 8,
+             "lifetime": 0.09, "speed": 3.5, "coneAngle": 22, "startSize": 0.32, "endSize": 0.06,
+             "startColor": [1.0, 0.85, 0.4, 1.0], "endColor": [1.0, 0.45, 0.1, 0.0], "additive": True,
+             "worldSpace": False, "maxParticles": 24}
+    return [
+        {"name": "GunBase", "position": [0, 0.05, 0], "components": [mesh("Cylinder", (0.34, 0.1, 0.34), metal)]},
+        {"name": "Gun", "position": [0, 0.19, 0],
+         "components": [
+             {"type": "AudioSource", "clip": "gun_shot", "spatial": True, "minDistance": 2, "maxDistance": 60},
+             {"type": "Gun", "localRotationOffset": [0, 0, 0], "gunSound": "gun_shot"},
+         ],
+         "children": [
+             {"name": "Turret", "components": [mesh("Box", (0.24, 0.16, 0.32), metal)]},
+             {"name": "Barrel", "position": [0, 0.01, 0.38], "rotation": [90, 0, 0],
+              "components": [mesh("Cylinder", (0.06, 0.5, 0.06), barrel)]},
+             {"name": "Muzzle", "position": [0, 0.01, 0.63], "components": [flash]},
+         ]},
+    ]
 
 
 def compact(obj):
