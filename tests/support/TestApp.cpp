@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdPlacements.h"
 #include "game/progress/GameController.h"
 #include "game/screens/SceneLoader.h"
@@ -46,10 +47,25 @@ engine::Scene& TestApp::OpenEmpty(const std::string& name) {
 
 bool TestApp::RunFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {
-        _services->input.BeginFrame();
         if (!_loop->RunFrame(dt)) return false;
+        _services->input.BeginFrame();
     }
     return true;
+}
+
+glm::vec2 TestApp::ScreenPointOf(const std::string& objectPath) {
+    glm::vec2 p(0.0f);
+    engine::UiSystem* ui = Active() ? Active()->GetSystem<engine::UiSystem>() : nullptr;
+    if (!ui || !ui->ScreenPointOf(objectPath, p)) throw std::runtime_error("not on screen: " + objectPath);
+    return p;
+}
+
+void TestApp::Tap(const std::string& objectPath, int pointer) {
+    const glm::vec2 p = ScreenPointOf(objectPath);
+    _services->input.PointerDown(pointer, p);
+    if (!RunFrames(1)) throw std::runtime_error("a scene failed to load: " + Log());
+    _services->input.PointerUp(pointer, p);
+    if (!RunFrames(1)) throw std::runtime_error("a scene failed to load: " + Log());
 }
 
 bool TestApp::RunSeconds(double seconds, double dt) {

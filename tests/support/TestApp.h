@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/Services.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/GameLoop.h"
@@ -32,9 +34,16 @@ public:
     engine::Scene& Open(const std::string& name);
     // An empty live scene for tests that build objects in code.
     engine::Scene& OpenEmpty(const std::string& name = "Test");
-    // Runs frames of `dt` seconds; stops early (false) if a scene failed to load.
+    // Runs frames of `dt` seconds; stops early (false) if a scene failed to load. Input given
+    // between calls reaches the next frame as a player's would: key and pointer edges age
+    // after each frame, not before it.
     bool RunFrames(int frames, double dt = 1.0 / 60.0);
     bool RunSeconds(double seconds, double dt = 1.0 / 60.0);
+
+    // Centre of a named UI object on screen; throws when it is not on screen.
+    glm::vec2 ScreenPointOf(const std::string& objectPath);
+    // Pointer down on the object's centre in one frame and up in the next: a tap.
+    void Tap(const std::string& objectPath, int pointer = 0);
 
 private:
     std::ostringstream _log;

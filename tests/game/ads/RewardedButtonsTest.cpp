@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UiImage.h"
@@ -76,17 +75,8 @@ protected:
     }
     float Tint(const std::string& path) { return Get<engine::UiImage>(path).color.r; }
 
-    engine::Input& Next() {
-        if (!_fresh) {
-            app.Services().input.BeginFrame();
-            _fresh = true;
-        }
-        return app.Services().input;
-    }
     void Frame() {
-        Next();
-        if (!_loop.RunFrame(1.0 / 60.0)) throw std::runtime_error("a scene failed to load: " + app.Log());
-        _fresh = false;
+        if (!app.RunFrames(1)) throw std::runtime_error("a scene failed to load: " + app.Log());
     }
     void RunUntil(const std::function<bool()>& done, const char* what, int maxFrames = 300) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -96,22 +86,10 @@ protected:
         FAIL() << "gave up waiting for " << what;
     }
     // A tap: down (the buttons act here), then up where it went down.
-    void Tap(const std::string& path) {
-        glm::vec2 p;
-        auto* ui = app.Active()->GetSystem<engine::UiSystem>();
-        if (!ui || !ui->ScreenPointOf(path, p)) throw std::runtime_error("not on screen: " + path);
-        Next().PointerDown(0, p);
-        Frame();
-        Next().PointerUp(0, p);
-        Frame();
-    }
+    void Tap(const std::string& path) { app.Tap(path); }
 
     test::TestApp app;
     engine::LocalAdProvider provider{engine::LocalAdSettings{.overlay = false, .loadFrames = 3, .autoShowFrames = 3}};
-
-private:
-    engine::GameLoop _loop{app.App()};
-    bool _fresh = false;
 };
 
 struct RefuelCase {
