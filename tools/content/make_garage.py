@@ -49,7 +49,10 @@ def find(root, path):
 
 def turn_wheel_models(root):
     """Gives each wheel model the turn its wheel controller applies to it at run time, so a
-    standing car's wheels stand upright instead of lying flat."""
+    standing car's wheels stand upright instead of lying flat. Returns the names of the wheel
+    models, which the car stands on."""
+    models = []
+
     def walk(node):
         for comp in node.get("components", []):
             if comp.get("type") == "WheelController" and isinstance(comp.get("wheelModel"), str):
@@ -60,14 +63,22 @@ def turn_wheel_models(root):
                         model["rotation"] = list(offset)
                     else:
                         model.pop("rotation", None)
+                    model["_wheel"] = True
+                    models.append(model.get("name"))
         for child in node.get("children", []):
             walk(child)
     walk(root)
+    return models
 
 
 def strip(node):
     """The object with only its drawn components, and only the children that draw something;
     None when nothing below it draws."""
+    if "template" in node:
+        # A copy of another template is only known once loaded; it is left out rather than
+        # guessed at.
+        print("note: left out %s, a template copy inside a car" % node.get("name", node["template"]))
+        return None
     kept = dict(node)
     kept["components"] = [dict(c) for c in node.get("components", []) if c.get("type") in DRAWN]
     for comp in kept["components"]:
@@ -90,7 +101,7 @@ def display_car(name):
     if "template" in source:
         raise SystemExit("cars/%s.json is itself a template copy; the garage copies only plain objects" % name)
     car = copy.deepcopy(source)
-    turn_wheel_models(car)
+    wheels = turn_wheel_models(car)
     car = strip(car) or {"name": name}
     # Not a car the game drives: nothing should find it by the driven car's tag.
     car.pop("tag", None)
@@ -98,7 +109,16 @@ def display_car(name):
     car.pop("position", None)
     car.pop("rotation", None)
     car["name"] = name
-    return car
+    # A car stands on its tyres; one without wheel models on its lowest part.
+    low = lowest_point(car, wheels_only=bool(wheels))
+    drop_markers(car)
+    return car, -low if math.isfinite(low) else 0.0
+
+
+def drop_markers(node):
+    node.pop("_wheel", None)
+    for child in node.get("children", []):
+        drop_markers(child)
 
 
 # Lowest point of a display car, to stand it on the floor.
@@ -121,11 +141,13 @@ def apply(m, v):
     return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
 
 
-def lowest_point(node, rotation=None, origin=(0.0, 0.0, 0.0), scale=(1.0, 1.0, 1.0)):
-    """Lowest y of any mesh's bounding box corners, through every object's pose below node."""
+def lowest_point(node, rotation=None, origin=(0.0, 0.0, 0.0), scale=(1.0, 1.0, 1.0), wheels_only=False, inside=False):
+    """Lowest y of the meshes' bounding box corners, through every object's pose below node;
+    with wheels_only, of the wheel models' meshes only."""
     rotation = rotation or [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+    inside = inside or node.get("_wheel", False)
     low = math.inf
-    for comp in node.get("components", []):
+    for comp in node.get("components", []) if inside or not wheels_only else []:
         if comp.get("type") != "MeshRenderer":
             continue
         size = comp.get("size", [1, 1, 1])
@@ -149,7 +171,7 @@ def lowest_point(node, rotation=None, origin=(0.0, 0.0, 0.0), scale=(1.0, 1.0, 1
         at = [origin[i] + apply(rotation, p)[i] for i in range(3)]
         r = matmul(rotation, euler_matrix(child.get("rotation", [0, 0, 0])))
         s = child.get("scale", [1, 1, 1])
-        low = min(low, lowest_point(child, r, at, [scale[i] * s[i] for i in range(3)]))
+        low = min(low, lowest_point(child, r, at, [scale[i] * s[i] for i in range(3)], wheels_only, inside))
     return low
 
 
@@ -157,11 +179,9 @@ def write_display_cars():
     os.makedirs(CARS_OUT, exist_ok=True)
     lifts = {}
     for name in CARS:
-        car = display_car(name)
+        car, lifts[name] = display_car(name)
         with open(os.path.join(CARS_OUT, name + ".json"), "w") as f:
             f.write(compact(rounded(car)) + "\n")
-        low = lowest_point(car)
-        lifts[name] = -low if math.isfinite(low) else 0.0
     return lifts
 
 

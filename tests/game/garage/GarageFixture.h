@@ -22,6 +22,8 @@ namespace test {
 
 class GarageTest : public ::testing::Test {
 protected:
+    // assetsDir empty: the game's own assets.
+    explicit GarageTest(const std::string& assetsDir = {}) : app(assetsDir) {}
     void SetUp() override { ResetStatics(); }
     void TearDown() override { ResetStatics(); }
 

@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GarageFixture.h"
+#include "app/Services.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "game/ads/AdUnitIds.h"
 #include "game/garage/GarageButtons.h"
@@ -13,26 +15,40 @@ namespace {
 using game::GameController;
 using game::Scenes;
 
-class Play : public GarageTest {};
-
-TEST_F(Play, TheChosenLevelPicksTheScene) {
-    struct Case {
-        int level;
-        Scenes scene;
-    };
-    const std::vector<Case> cases = {{1, Scenes::Level1}, {2, Scenes::Level2}, {3, Scenes::Level3},
-                                     {4, Scenes::Level4}, {0, Scenes::Level1}, {5, Scenes::Level1},
-                                     {-3, Scenes::Level1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(game::PlayGameButton::SceneFor(c.level), c.scene) << "level " << c.level;
+// The game's assets with each level replaced by an empty stand-in, so these tests follow the
+// garage's choice of level whatever state the levels themselves are in.
+const std::string& StandInLevels() {
+    static const TempDir dir;
+    static const std::string path = [] {
+        std::filesystem::copy(app::DefaultAssetsDir(), dir.Path(), std::filesystem::copy_options::recursive);
+        for (int level = 1; level <= 4; ++level)
+            dir.Write("scenes/Level" + std::to_string(level) + ".json", R"({"objects": [{"name": "StandIn"}]})");
+        return dir.Path().string();
+    }();
+    return path;
 }
 
-TEST_F(Play, PlayStartsTheLevelThroughTheLoadingScreen) {
-    OpenGarage();
-    Click("Canvas/Play");
-    EXPECT_EQ(Current(), "Loader");
-    SettleOn("Level1");
-    EXPECT_EQ(Current(), "Level1");
+class Play : public GarageTest {
+protected:
+    Play() : GarageTest(StandInLevels()) {}
+};
+
+TEST_F(Play, PlayStartsTheChosenLevelThroughTheLoadingScreen) {
+    struct Case {
+        int level;  // CurrentPlayingLevel
+        std::string scene;
+    };
+    const std::vector<Case> cases = {{1, "Level1"}, {2, "Level2"}, {3, "Level3"}, {4, "Level4"},
+                                     {0, "Level1"}, {5, "Level1"}, {-3, "Level1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        GameController::CurrentPlayingLevel = c.level;
+        OpenGarage();
+        Click("Canvas/Play");
+        EXPECT_EQ(Current(), "Loader");
+        SettleOn(c.scene);
+        EXPECT_EQ(Current(), c.scene);
+    }
 }
 
 TEST_F(Play, ALockedCarStaysInTheGarage) {
@@ -43,6 +59,11 @@ TEST_F(Play, ALockedCarStaysInTheGarage) {
     Frames(5);
     EXPECT_EQ(Current(), "Garage");
     EXPECT_FALSE(game::SceneLoader::HasPendingLoad());
+
+    GameController::OpenCar(game::Vehicles::Pickup);
+    Click("Canvas/Play");
+    SettleOn("Level2");
+    EXPECT_EQ(Current(), "Level2");
 }
 
 TEST_F(Play, EnteringTheGarageAsksForItsInterstitial) {
