@@ -427,7 +427,7 @@ LEVELS = [
         name="Level1", mood="dusty desert afternoon", seed=101,
         terrain=dict(size=256, resolution=161, height=8.0, roughness=0.35, featureSize=95, roadWidth=9.0,
                      roadShoulder=7.0, roadDepth=0.3,
-                     colorLow=[0.78, 0.64, 0.44], colorHigh=[0.70, 0.50, 0.32], roadColor=[0.50, 0.42, 0.34]),
+                     colorLow=[0.78, 0.64, 0.44], colorHigh=[0.70, 0.50, 0.32], roadColor=[0.48, 0.41, 0.34]),
         road=[(40, 22), (48, 60), (78, 96), (74, 138), (104, 172), (150, 168), (186, 186), (206, 222)],
         maxGrade=0.12,
         look=dict(sun=[42, -55, 0], sunColour=[1.0, 0.90, 0.72], sunIntensity=1.2,
@@ -435,6 +435,7 @@ LEVELS = [
                   fogStart=70, fogEnd=360, ambient=[0.50, 0.45, 0.38]),
         props=dict(count=88, mix={"Rock": 14, "Boulder": 5, "DryBush": 16, "Cactus": 12, "DeadTree": 8, "CarHulk": 5,
                                   "ScrapPile": 4, "Barrels": 5, "TyrePile": 4, "Sign": 3}),
+        dressing=[("CarHulk", 10.5, 9), ("Cactus", -10, 3), ("Barrels", -10.5, 17), ("Rock", 11, 27)],
         pickups=24, firstPickup="Motor",
         enemies={"Zombie": 6},
     ),
@@ -451,6 +452,7 @@ LEVELS = [
                   fogStart=90, fogEnd=420, ambient=[0.42, 0.46, 0.48]),
         props=dict(count=110, mix={"Tree": 30, "Bush": 26, "Rock": 16, "Boulder": 8, "DeadTree": 6, "CarHulk": 6,
                                    "Barrels": 5, "TyrePile": 5, "ScrapPile": 4, "Sign": 4}),
+        dressing=[("Tree", -11, 2), ("Tree", 12, 15), ("Bush", -9.5, 19), ("Rock", 11, 30)],
         pickups=30, firstPickup="Turbo",
         enemies={"Zombie": 8, "Alien": 5},
     ),
@@ -458,15 +460,16 @@ LEVELS = [
         name="Level3", mood="night with fog", seed=303,
         terrain=dict(size=352, resolution=221, height=18.0, roughness=0.6, featureSize=115, roadWidth=8.0,
                      roadShoulder=6.5, roadDepth=0.3,
-                     colorLow=[0.30, 0.32, 0.26], colorHigh=[0.36, 0.38, 0.34], roadColor=[0.42, 0.38, 0.33]),
+                     colorLow=[0.38, 0.42, 0.36], colorHigh=[0.44, 0.47, 0.42], roadColor=[0.62, 0.58, 0.52]),
         road=[(40, 30), (44, 84), (90, 112), (150, 96), (210, 72), (272, 84), (306, 130), (276, 176), (214, 184),
               (160, 206), (150, 256), (196, 296), (262, 300), (310, 318)],
         maxGrade=0.16,
-        look=dict(sun=[38, 140, 0], sunColour=[0.55, 0.64, 0.90], sunIntensity=0.35,
-                  skyZenith=[0.015, 0.02, 0.05], skyHorizon=[0.10, 0.12, 0.17], fogColor=[0.09, 0.11, 0.15],
-                  fogStart=12, fogEnd=140, ambient=[0.14, 0.16, 0.22]),
+        look=dict(sun=[40, 20, 0], sunColour=[0.62, 0.70, 0.95], sunIntensity=0.6,
+                  skyZenith=[0.015, 0.02, 0.05], skyHorizon=[0.12, 0.14, 0.20], fogColor=[0.12, 0.14, 0.19],
+                  fogStart=15, fogEnd=140, ambient=[0.24, 0.27, 0.36]),
         props=dict(count=122, mix={"DeadTree": 26, "Rock": 18, "Boulder": 8, "CarHulk": 12, "FireBarrel": 12,
                                    "Barrels": 10, "ScrapPile": 10, "TyrePile": 8, "Sign": 8, "Bush": 10}),
+        dressing=[("FireBarrel", -8.5, 1), ("CarHulk", 11, 13), ("DeadTree", -11, 21), ("FireBarrel", 9, 29)],
         pickups=34, firstPickup="Steel",
         enemies={"Zombie": 10, "Alien": 7, "Robot": 5},
     ),
@@ -474,16 +477,17 @@ LEVELS = [
         name="Level4", mood="rusty wasteland at dusk", seed=404,
         terrain=dict(size=400, resolution=251, height=22.0, roughness=0.75, featureSize=120, roadWidth=8.0,
                      roadShoulder=6.0, roadDepth=0.3,
-                     colorLow=[0.46, 0.30, 0.19], colorHigh=[0.40, 0.31, 0.25], roadColor=[0.36, 0.29, 0.23]),
+                     colorLow=[0.50, 0.32, 0.20], colorHigh=[0.44, 0.34, 0.27], roadColor=[0.56, 0.48, 0.40]),
         road=[(40, 36), (96, 44), (160, 64), (226, 50), (300, 62), (350, 100), (330, 150), (262, 160), (196, 150),
               (130, 170), (90, 214), (112, 262), (176, 270), (240, 262), (300, 284), (330, 330), (290, 362),
               (226, 366)],
         maxGrade=0.18,
         look=dict(sun=[11, -70, 0], sunColour=[1.0, 0.56, 0.30], sunIntensity=0.95,
                   skyZenith=[0.24, 0.18, 0.32], skyHorizon=[0.92, 0.50, 0.28], fogColor=[0.70, 0.40, 0.26],
-                  fogStart=50, fogEnd=300, ambient=[0.42, 0.30, 0.26]),
+                  fogStart=50, fogEnd=300, ambient=[0.52, 0.38, 0.32]),
         props=dict(count=140, mix={"ScrapPile": 26, "CarHulk": 22, "Barrels": 16, "TyrePile": 16, "Rock": 16,
                                    "Boulder": 8, "DeadTree": 14, "FireBarrel": 8, "Sign": 10, "DryBush": 4}),
+        dressing=[("CarHulk", -11, 5), ("ScrapPile", 11.5, 11), ("TyrePile", -10, 23), ("Barrels", 10.5, 30)],
         pickups=38, firstPickup="Suspension",
         enemies={"Zombie": 12, "Alien": 9, "Robot": 8},
     ),
@@ -533,7 +537,7 @@ def surroundings(t, ground):
             {"type": "BoxCollider", "size": [w, 1, d], "center": [0, -0.5, 0]}]} for name, x, z, w, d in strips]}
 
 
-def place_props(level, ground, path, rng):
+def place_props(level, ground, path, rng, taken):
     t = level["terrain"]
     size = t["size"]
     keep_off = t["roadWidth"] / 2 + t["roadShoulder"] + 1.5
@@ -555,7 +559,7 @@ def place_props(level, ground, path, rng):
                 continue
             if ground.road_distance(px, pz) < keep_off + r:
                 continue
-            if any(math.dist((px, pz), (q[1], q[2])) < r + q[3] + 1.5 for q in placed):
+            if any(math.dist((px, pz), (q[1], q[2])) < r + q[3] + 1.5 for q in placed + taken):
                 continue
             if min(math.dist((px, pz), start[:2]), math.dist((px, pz), finish[:2])) < 12 + r:
                 continue
@@ -569,6 +573,19 @@ def place_props(level, ground, path, rng):
     placed.sort(key=lambda q: q[6])
     return [{"template": "props/" + kind, "name": "%s%d" % (kind, i), "position": [px, y, pz], "rotation": [0, yaw, 0]}
             for i, (kind, px, pz, r, y, yaw, _) in enumerate(placed)]
+
+
+def start_dressing(level, ground, path):
+    """A few props by the start that every detail setting keeps: the first thing the player sees."""
+    objs = []
+    for i, (kind, lateral, ahead) in enumerate(level["dressing"]):
+        x, z, dx, dz = path.at(START_S + ahead)
+        px, pz = x + dz * lateral, z - dx * lateral
+        r = PROP_RADIUS[kind]
+        y = min(ground.height(px + ox * r, pz + oz * r) for ox, oz in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1))) - 0.08
+        objs.append({"template": "props/" + kind, "name": "%s%d" % (kind, i), "position": [px, y, pz],
+                     "rotation": [0, (i * 137 + 40) % 360, 0]})
+    return objs
 
 
 def place_pickups(level, ground, path, rng):
@@ -594,8 +611,12 @@ def place_pickups(level, ground, path, rng):
         if i:
             s += rng.uniform(-0.3, 0.3) * span / n
         x, z, dx, dz = path.at(s)
-        lateral = 0.0 if i == 0 else rng.uniform(-2.2, 2.2)
+        lateral = rng.uniform(-2.2, 2.2)
         px, pz = x + dz * lateral, z - dx * lateral
+        if i == 0:
+            # Straight ahead of the cars, so driving off with the wheel centred collects it.
+            sx, sz, sdx, sdz = path.at(START_S)
+            px, pz = sx + sdx * FIRST_PICKUP_AHEAD, sz + sdz * FIRST_PICKUP_AHEAD
         objs.append({"template": "pickups/" + kind, "name": "%s%d" % (kind, i),
                      "position": [px, ground.height(px, pz) + PICKUP_LIFT, pz]})
     assert set(kinds) == set(KINDS), "every kind of component lies on the road"
@@ -616,9 +637,12 @@ def place_enemies(level, ground, path, rng, props):
     objs = []
     taken = [(p["position"][0], p["position"][2]) for p in props]
     for kind, count in level["enemies"].items():
-        if enemy_template(kind) is None:
+        template = enemy_template(kind)
+        if template is None:
             print("  %s: no template enemies/%s yet; left out" % (level["name"], kind))
             continue
+        # The creature's origin is its body's centre, this high above its feet.
+        lift = next((c.get("baseOffset", 0.0) for c in template["components"] if c["type"] == "NavAgent"), 0.0) + 0.05
         for i in range(count):
             for _ in range(200):
                 # Spread over the road after the first stretch, so the start is quiet.
@@ -632,7 +656,7 @@ def place_enemies(level, ground, path, rng, props):
             taken.append((px, pz))
             yaw = yaw_of(x - px, z - pz)  # facing the road
             objs.append({"template": "enemies/" + kind, "name": "%s%d" % (kind, i),
-                         "position": [px, ground.height(px, pz) + 0.05, pz], "rotation": [0, yaw, 0]})
+                         "position": [px, ground.height(px, pz) + lift, pz], "rotation": [0, yaw, 0]})
     return objs
 
 
@@ -667,7 +691,9 @@ def build_level(number, level):
              "rotation": [0, start_yaw, 0], "set": {"#Vehicle": {"gameOverMenu": GAME_OVER_PANEL}}} for name in STATS]
     n = len(cars)
     look = level["look"]
-    props = place_props(level, ground, path, rng)
+    dressing = start_dressing(level, ground, path)
+    props = place_props(level, ground, path, rng, [(o["template"], o["position"][0], o["position"][2],
+                                                     PROP_RADIUS[o["template"][6:]]) for o in dressing])
     pickups = place_pickups(level, ground, path, rng)
     enemies = place_enemies(level, ground, path, rng, props)
     back = (sx - sdx * 8, start_y + 2.5, sz - sdz * 8)
@@ -682,6 +708,7 @@ def build_level(number, level):
          "rotation": [0, yaw_of(gate[2], gate[3]), 0]},
         {"template": "level/Finish", "name": "Finish", "position": [fx, ground.height(fx, fz) + 0.04, fz],
          "rotation": [pitch, yaw_of(fdx, fdz), 0], "set": {"#LevelEnd": {"endScreenCanvas": "/EndScreen"}}},
+        {"name": "StartScenery", "components": [{"type": "MeshGroup"}], "children": dressing},
         {"name": "Props", "components": [{"type": "DetailController"}, {"type": "MeshGroup"}], "children": props},
         {"name": "Pickups", "children": pickups},
         {"name": "Enemies", "children": enemies},
@@ -725,10 +752,15 @@ def write_props():
 
 
 def main():
+    """make_levels.py [--without-enemies] [LevelN ...]: every level, or the ones named."""
+    args = sys.argv[1:]
+    if "--without-enemies" in args:
+        args.remove("--without-enemies")
+        for level in LEVELS:
+            level["enemies"] = {}
     write_props()
-    only = sys.argv[1:]
     for number, level in enumerate(LEVELS, 1):
-        if not only or level["name"] in only:
+        if not args or level["name"] in args:
             build_level(number, level)
 
 

@@ -74,12 +74,16 @@ TEST_P(EveryLevel, PickupsOfEveryKindLieOnTheRoadWithinReach) {
 }
 
 TEST_P(EveryLevel, PropsStandOnTheGroundAndOffTheRoad) {
-    engine::Scene& scene = Open(GetParam(), Vehicles::Sedan);
+    Open(GetParam(), Vehicles::Sedan);
     engine::SceneObject& props = Find("Props");
     const size_t count = props.Children().size();
     EXPECT_GT(count, 40u);
     EXPECT_LT(count, 150u);
-    for (engine::SceneObject* prop : props.Children()) {
+    std::vector<engine::SceneObject*> all = props.Children();
+    const auto& dressing = Find("StartScenery").Children();
+    all.insert(all.end(), dressing.begin(), dressing.end());
+    EXPECT_LT(all.size(), 150u);
+    for (engine::SceneObject* prop : all) {
         SCOPED_TRACE(prop->Path());
         const glm::vec3 at = prop->GetTransform().Position();
         EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
@@ -89,7 +93,6 @@ TEST_P(EveryLevel, PropsStandOnTheGroundAndOffTheRoad) {
     size_t shown = 0;
     for (engine::SceneObject* prop : props.Children()) shown += prop->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, (count + 3) / 4);
-    (void)scene;
 }
 
 TEST_P(EveryLevel, EnemiesWaitOffTheRoadAndAwayFromTheStart) {
