@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GarageFixture.h"
+#include "app/Services.h"
 #include "engine/graphics/MeshRenderer.h"
 
 namespace test {
@@ -54,6 +59,34 @@ TEST_F(Showroom, WheelsStandUprightOnTheTurntable) {
         }
         EXPECT_NEAR(lowest, Find("Turntables/Turntable1/Deck").GetTransform().Position().y * 2, 0.02f)
             << "the lowest tyre touches the turntable's top";
+    }
+}
+
+// Every mesh of a template file by its object path. Template copies inside it are skipped,
+// as the display copies leave them out.
+void CollectMeshes(const nlohmann::json& o, const std::string& path, std::map<std::string, nlohmann::json>& out) {
+    if (o.contains("template")) return;
+    const std::string here = path + "/" + o.value("name", std::string("?"));
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+        if (c.value("type", std::string()) == "MeshRenderer") out[here] = c;
+    for (const auto& child : o.value("children", nlohmann::json::array())) CollectMeshes(child, here, out);
+}
+
+std::map<std::string, nlohmann::json> MeshesOf(const std::string& templateName) {
+    std::ifstream in(app::DefaultAssetsDir() + "/templates/" + templateName + ".json");
+    std::map<std::string, nlohmann::json> meshes;
+    CollectMeshes(nlohmann::json::parse(in), "", meshes);
+    return meshes;
+}
+
+TEST(DisplayCars, LookLikeThePlayableCars) {
+    for (const std::string& name : CarNames) {
+        SCOPED_TRACE(name);
+        const auto driven = MeshesOf("cars/" + name);
+        const auto shown = MeshesOf("garage/" + name);
+        ASSERT_FALSE(driven.empty());
+        EXPECT_EQ(shown, driven) << "cars/" << name << ".json changed since the garage's copy was made: run "
+                                 << "tools/content/make_garage.py";
     }
 }
 
