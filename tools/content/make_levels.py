@@ -460,7 +460,7 @@ LEVELS = [
         name="Level3", mood="night with fog", seed=303,
         terrain=dict(size=352, resolution=221, height=18.0, roughness=0.6, featureSize=115, roadWidth=8.0,
                      roadShoulder=6.5, roadDepth=0.3,
-                     colorLow=[0.38, 0.42, 0.36], colorHigh=[0.44, 0.47, 0.42], roadColor=[0.62, 0.58, 0.52]),
+                     colorLow=[0.28, 0.33, 0.28], colorHigh=[0.34, 0.38, 0.33], roadColor=[0.66, 0.62, 0.56]),
         road=[(40, 30), (44, 84), (90, 112), (150, 96), (210, 72), (272, 84), (306, 130), (276, 176), (214, 184),
               (160, 206), (150, 256), (196, 296), (262, 300), (310, 318)],
         maxGrade=0.16,

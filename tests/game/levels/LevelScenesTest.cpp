@@ -1,5 +1,6 @@
 #include <map>
 
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/level/GameComponent.h"
 #include "game/level/LevelEnd.h"
@@ -100,13 +101,40 @@ TEST_P(EveryLevel, EnemiesWaitOffTheRoadAndAwayFromTheStart) {
     engine::SceneObject* enemies = app.Active()->Find("Enemies");
     if (!enemies) GTEST_SKIP() << "no enemies placed in this build of the level";
     const glm::vec2 start = Flat(Car().GetTransform().Position());
+    EXPECT_FALSE(enemies->Children().empty());
+    app.RunSeconds(1.0);  // the navigation mesh is built and the creatures stand on it
     for (engine::SceneObject* e : enemies->Children()) {
         SCOPED_TRACE(e->Path());
         const glm::vec3 at = e->GetTransform().Position();
         EXPECT_EQ(e->Tag(), "Enemy");
         EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
         EXPECT_GT(glm::length(Flat(at) - start), 40.0f);
+        engine::NavAgent* agent = e->GetComponent<engine::NavAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_TRUE(agent->IsOnNavMesh());
+        EXPECT_NEAR(at.y - agent->baseOffset, terrain->HeightAt(at), 0.6f) << "not standing on the ground";
     }
+}
+
+TEST_P(EveryLevel, LaterLevelsHoldMoreKindsOfEnemy) {
+    Open(GetParam(), Vehicles::Sedan);
+    engine::SceneObject* enemies = app.Active()->Find("Enemies");
+    if (!enemies) GTEST_SKIP() << "no enemies placed in this build of the level";
+    std::map<std::string, int> kinds;
+    for (engine::SceneObject* e : enemies->Children()) {
+        for (const char* kind : {"Zombie", "Alien", "Robot"})
+            for (const auto& c : e->Components())
+                if (c->TypeName() == kind) kinds[kind]++;
+    }
+    const int level = GetParam();
+    EXPECT_GT(kinds["Zombie"], 0);
+    EXPECT_EQ(kinds.count("Alien") > 0, level >= 2);
+    EXPECT_EQ(kinds.count("Robot") > 0, level >= 3);
+    int total = 0;
+    for (const auto& [kind, n] : kinds) total += n;
+    EXPECT_EQ(total, static_cast<int>(enemies->Children().size()));
+    if (level == 1) EXPECT_LE(total, 8) << "the first level has few";
+    if (level == 4) EXPECT_GE(total, 25) << "the last level has many";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(1, 2, 3, 4), LevelName);
