@@ -95,7 +95,7 @@ def creature(name, kind_behaviour, height, capsule_radius, mass, agent, animator
             {"type": "RigidBody", "mass": mass, "drag": 0.0, "angularDrag": 0.5, "freezeRotation": True},
             {"type": "CapsuleCollider", "radius": capsule_radius, "height": height, "friction": 0.2},
             dict({"type": "NavAgent", "baseOffset": half, "radius": capsule_radius + 0.05, "height": height}, **agent),
-            dict({"type": "Animator", "groundLevel": -half}, **animator),
+            dict({"type": "Animator", "groundLevel": -half}, **animator.pop("style", {}), **animator),
             dict({"type": "AudioSource", "spatial": True, "minDistance": 1.5}, **audio),
             kind_behaviour,
         ],
