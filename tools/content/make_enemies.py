@@ -206,14 +206,14 @@ def alien():
 
     # A large, smooth head, widest at the brow, narrowing to a small chin; big black eyes
     # slanting up and out.
-    head = obj("Head", (0, torso[1] / 2 + 0.3, 0.02), components=[{"type": "MeshGroup"}], children=[
-        shape("Cranium", "Sphere", (1, 1, 1), skin, (0, 0.05, 0), scale=(0.40, 0.40, 0.42)),
-        shape("Jaw", "Sphere", (1, 1, 1), skin, (0, -0.1, 0.03), scale=(0.22, 0.24, 0.26)),
-        shape("EyeLeft", "Sphere", (1, 1, 1), eye, (-0.085, -0.01, 0.15), (0, -18, 28), (0.15, 0.08, 0.08),
-              emissive=(0.06, 0.02, 0.16)),
-        shape("EyeRight", "Sphere", (1, 1, 1), eye, (0.085, -0.01, 0.15), (0, 18, -28), (0.15, 0.08, 0.08),
-              emissive=(0.06, 0.02, 0.16)),
-        shape("Mouth", "Box", (0.05, 0.008, 0.01), skin_dark, (0, -0.15, 0.14)),
+    head = obj("Head", (0, torso[1] / 2 + 0.32, 0.02), components=[{"type": "MeshGroup"}], children=[
+        shape("Cranium", "Sphere", (1, 1, 1), skin, (0, 0.08, -0.02), scale=(0.52, 0.5, 0.54)),
+        shape("Jaw", "Sphere", (1, 1, 1), skin, (0, -0.1, 0.05), scale=(0.26, 0.3, 0.3)),
+        shape("EyeLeft", "Sphere", (1, 1, 1), eye, (-0.1, 0.0, 0.17), (0, -22, 30), (0.24, 0.12, 0.1),
+              emissive=(0.05, 0.02, 0.12)),
+        shape("EyeRight", "Sphere", (1, 1, 1), eye, (0.1, 0.0, 0.17), (0, 22, -30), (0.24, 0.12, 0.1),
+              emissive=(0.05, 0.02, 0.12)),
+        shape("Mouth", "Box", (0.05, 0.008, 0.01), skin_dark, (0, -0.19, 0.19)),
     ])
     body = obj("Body", (0, hip_y + torso[1] / 2, 0), (4, 0, 0), children=[
         obj("Torso", components=[{"type": "MeshGroup"}], children=[
@@ -252,7 +252,7 @@ def robot():
     metal = (0.56, 0.58, 0.62)
     dark = (0.30, 0.32, 0.36)
     joint = (0.18, 0.18, 0.2)
-    visor = (1.0, 0.25, 0.08)
+    visor = (1.0, 0.15, 0.06)
     hazard = (0.92, 0.68, 0.12)
     height = 2.2
     hip_y = -0.2
@@ -277,27 +277,22 @@ def robot():
         if weapon:
             parts.append(shape("Cannon", "Cylinder", (0.1, 0.3, 0.1), joint, (0, -length / 2 - 0.1, 0)))
             parts.append(shape("CannonTip", "Cylinder", (0.07, 0.03, 0.07), visor, (0, -length / 2 - 0.26, 0),
-                               emissive=(1.4, 0.3, 0.08)))
+                               emissive=(1.6, 0.12, 0.04)))
         else:
             parts.append(shape("Claw", "Box", (0.2, 0.14, 0.16), joint, (0, -length / 2 - 0.06, 0)))
         return parts
 
     head = obj("Head", (0, torso[1] / 2 + 0.24, 0.02), components=[{"type": "MeshGroup"}], children=[
         shape("Casing", "Box", (0.46, 0.36, 0.42), metal),
-        shape("Visor", "Box", (0.38, 0.09, 0.03), visor, (0, 0.03, 0.215), emissive=(2.2, 0.45, 0.1), unlit=True),
+        shape("Visor", "Box", (0.38, 0.09, 0.03), visor, (0, 0.03, 0.215), emissive=(1.6, 0.12, 0.04), unlit=True),
         shape("VisorFrame", "Box", (0.42, 0.14, 0.02), joint, (0, 0.03, 0.205)),
         shape("Jaw", "Box", (0.3, 0.08, 0.06), dark, (0, -0.12, 0.2)),
         shape("EarLeft", "Cylinder", (0.12, 0.06, 0.12), dark, (-0.25, 0, 0), (0, 0, 90)),
         shape("EarRight", "Cylinder", (0.12, 0.06, 0.12), dark, (0.25, 0, 0), (0, 0, 90)),
         shape("Antenna", "Cylinder", (0.02, 0.25, 0.02), joint, (0.14, 0.3, -0.08)),
-        shape("AntennaTip", "Sphere", (0.05, 0.05, 0.05), visor, (0.14, 0.43, -0.08), emissive=(1.6, 0.3, 0.08)),
+        shape("AntennaTip", "Sphere", (0.05, 0.05, 0.05), visor, (0.14, 0.43, -0.08), emissive=(1.6, 0.12, 0.04)),
     ])
-    # The launcher its shots leave from rides on a mast from the backpack: one metre ahead of
-    # the robot's origin and 3.7 m above it, where Robot spawns them.
-    launch_y, launch_z = 3.7, 1.0
     body_y = hip_y + torso[1] / 2
-    mast_top = launch_y - body_y
-    mast_z = -torso[2] / 2 - 0.12
     body = obj("Body", (0, body_y, 0), children=[
         obj("Torso", components=[{"type": "MeshGroup"}], children=[
             shape("Chest", "Box", torso, dark),
@@ -305,17 +300,26 @@ def robot():
             shape("Stripe", "Box", (0.62, 0.06, 0.045), hazard, (0, -0.16, torso[2] / 2 + 0.02)),
             shape("Lamp1", "Box", (0.06, 0.06, 0.02), (0.2, 1.0, 0.3), (-0.18, 0.22, torso[2] / 2 + 0.045),
                   emissive=(0.2, 1.2, 0.3)),
-            shape("Lamp2", "Box", (0.06, 0.06, 0.02), visor, (-0.08, 0.22, torso[2] / 2 + 0.045), emissive=(1.3, 0.3, 0.08)),
+            shape("Lamp2", "Box", (0.06, 0.06, 0.02), visor, (-0.08, 0.22, torso[2] / 2 + 0.045), emissive=(1.3, 0.2, 0.06)),
             shape("Grille", "Box", (0.22, 0.1, 0.02), joint, (0.15, 0.22, torso[2] / 2 + 0.045)),
             shape("Waist", "Box", (0.5, 0.16, 0.38), joint, (0, -torso[1] / 2 - 0.04, 0)),
             shape("Backpack", "Box", (0.6, 0.56, 0.22), metal, (0, 0.02, -torso[2] / 2 - 0.1)),
-            shape("Mast", "Cylinder", (0.08, mast_top, 0.08), joint, (0, mast_top / 2, mast_z)),
-            shape("Launcher", "Cylinder", (0.2, launch_z - mast_z + 0.2, 0.2), metal,
-                  (0, mast_top, (launch_z + mast_z) / 2 - 0.1), (90, 0, 0)),
-            shape("LauncherMuzzle", "Cylinder", (0.16, 0.04, 0.16), visor, (0, mast_top, launch_z), (90, 0, 0),
-                  emissive=(1.8, 0.35, 0.08)),
+            shape("Vent", "Box", (0.4, 0.08, 0.02), joint, (0, 0.18, -torso[2] / 2 - 0.215)),
         ]),
         head,
+    ])
+    # Its shots leave from the gun drone that hovers over it: one metre ahead of the robot's
+    # origin and 3.7 m above it, where Robot spawns them.
+    drone = obj("Drone", (0, 3.7, 0.72), components=[{"type": "MeshGroup"}], children=[
+        shape("Hull", "Box", (0.5, 0.2, 0.44), dark),
+        shape("Dome", "Sphere", (0.3, 0.3, 0.3), metal, (0, 0.1, -0.04)),
+        shape("ArmLeftRotor", "Box", (0.34, 0.05, 0.06), joint, (-0.38, 0.02, 0)),
+        shape("ArmRightRotor", "Box", (0.34, 0.05, 0.06), joint, (0.38, 0.02, 0)),
+        shape("RotorLeft", "Cylinder", (0.36, 0.02, 0.36), (0.12, 0.12, 0.13), (-0.55, 0.07, 0)),
+        shape("RotorRight", "Cylinder", (0.36, 0.02, 0.36), (0.12, 0.12, 0.13), (0.55, 0.07, 0)),
+        shape("Barrel", "Cylinder", (0.12, 0.3, 0.12), joint, (0, -0.02, 0.28), (90, 0, 0)),
+        shape("Muzzle", "Cylinder", (0.1, 0.03, 0.1), visor, (0, -0.02, 0.43), (90, 0, 0), emissive=(1.6, 0.12, 0.04)),
+        shape("Eye", "Box", (0.18, 0.05, 0.02), visor, (0, 0.04, 0.225), emissive=(1.6, 0.12, 0.04)),
     ])
     shoulder_y = hip_y + torso[1] * 0.92
     arm = 0.8
@@ -325,6 +329,7 @@ def robot():
         body,
         limb("ArmLeft", (-0.55, shoulder_y, 0), arm, (0, 0, -6), arm_parts(arm, False)),
         limb("ArmRight", (0.55, shoulder_y, 0), arm, (-20, 0, 6), arm_parts(arm, True)),
+        drone,
     ]
     return creature(
         "Robot", {"type": "Robot", "bullet": "enemies/RobotBullet", "followBullet": True,
