@@ -86,9 +86,32 @@ def limb(name, joint, length, angle, parts, group=True):
     return obj(name, origin, angle, components=[{"type": "MeshGroup"}] if group else None, children=parts)
 
 
+def fold(o, root=True):
+    """Moves each plain child mesh (no turn, scale, tag or children of its own) onto its parent
+    as a MeshRenderer with an offset: the same picture with far fewer scene objects for every
+    system to walk. The creature's own object keeps none, as only its parts tip over at death."""
+    kept = []
+    for c in o.get("children", []):
+        fold(c, False)
+        plain = (not root and set(c) <= {"name", "position", "components"} and len(c.get("components", [])) == 1
+                 and c["components"][0]["type"] == "MeshRenderer" and "offset" not in c["components"][0])
+        if plain:
+            m = dict(c["components"][0])
+            if any(c.get("position", (0, 0, 0))):
+                m["offset"] = list(c["position"])
+            o.setdefault("components", []).append(m)
+        else:
+            kept.append(c)
+    if kept:
+        o["children"] = kept
+    else:
+        o.pop("children", None)
+    return o
+
+
 def creature(name, kind_behaviour, height, capsule_radius, mass, agent, animator, audio, parts):
     half = height / 2
-    return {
+    return fold({
         "name": name,
         "tag": "Enemy",
         "components": [
@@ -100,7 +123,7 @@ def creature(name, kind_behaviour, height, capsule_radius, mass, agent, animator
             kind_behaviour,
         ],
         "children": parts,
-    }
+    })
 
 
 # ---------------------------------------------------------------- zombie
