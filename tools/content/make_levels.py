@@ -433,7 +433,7 @@ LEVELS = [
         look=dict(sun=[42, -55, 0], sunColour=[1.0, 0.90, 0.72], sunIntensity=1.2,
                   skyZenith=[0.30, 0.50, 0.80], skyHorizon=[0.90, 0.80, 0.62], fogColor=[0.88, 0.78, 0.60],
                   fogStart=70, fogEnd=360, ambient=[0.50, 0.45, 0.38]),
-        props=dict(count=88, mix={"Rock": 14, "Boulder": 5, "DryBush": 16, "Cactus": 12, "DeadTree": 8, "CarHulk": 5,
+        props=dict(count=76, mix={"Rock": 14, "Boulder": 5, "DryBush": 16, "Cactus": 12, "DeadTree": 8, "CarHulk": 5,
                                   "ScrapPile": 4, "Barrels": 5, "TyrePile": 4, "Sign": 3}),
         dressing=[("CarHulk", 10.5, 9), ("Cactus", -10, 3), ("Barrels", -10.5, 17), ("Rock", 11, 27)],
         pickups=24, firstPickup="Motor",
@@ -591,7 +591,6 @@ def start_dressing(level, ground, path):
 def place_pickups(level, ground, path, rng):
     n = level["pickups"]
     first = level["firstPickup"]
-    rest = [k for k in KINDS if k != first]
     kinds = [first]
     while len(kinds) < n:
         batch = list(KINDS)
@@ -665,7 +664,7 @@ def camera(name, offset, look, damping):
         {"type": "VirtualCamera", "followOffset": offset, "lookOffset": look, "positionDamping": damping, "fieldOfView": 60}]}
 
 
-def build_level(number, level):
+def build_level(level):
     rng = random.Random(level["seed"])
     seed, along, across = choose_seed(level)
     t = dict(level["terrain"])
@@ -759,9 +758,9 @@ def main():
         for level in LEVELS:
             level["enemies"] = {}
     write_props()
-    for number, level in enumerate(LEVELS, 1):
+    for level in LEVELS:
         if not args or level["name"] in args:
-            build_level(number, level)
+            build_level(level)
 
 
 if __name__ == "__main__":
