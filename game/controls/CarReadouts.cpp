@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -21,57 +22,38 @@ float Fill(float fraction) { return std::clamp(fraction, 0.0f, 1.0f); }
 
 }  // namespace
 
-void SpeedShow::Create() {
+template <class D>
+void CarReadout<D>::Create() {
     _vehicle = FindCar(GetScene());
-    _text = Object().GetComponent<engine::Text>();
-    _canShow = _vehicle && _text;
+    _display = Object().GetComponent<D>();
+    _canShow = _vehicle && _display;
 }
+
+template class CarReadout<engine::Text>;
+template class CarReadout<engine::UiImage>;
+template class CarReadout<engine::Slider>;
 
 void SpeedShow::Frame() {
     if (!_canShow) return;
-    SetNumber(*_text, static_cast<long long>(RoundHalfEven(std::fabs(_vehicle->Speed()))));
-}
-
-void DistanceShow::Create() {
-    _vehicle = FindCar(GetScene());
-    _text = Object().GetComponent<engine::Text>();
-    _canShow = _vehicle && _text;
+    SetNumber(*_display, static_cast<long long>(RoundHalfEven(std::fabs(_vehicle->Speed()))));
 }
 
 void DistanceShow::Frame() {
     if (!_canShow) return;
     const float d = glm::distance(_vehicle->GetTransform().Position(), _vehicle->StartPosition());
-    SetNumber(*_text, static_cast<long long>(RoundHalfEven(d)));
-}
-
-void FuelShow::Create() {
-    _vehicle = FindCar(GetScene());
-    _image = Object().GetComponent<engine::UiImage>();
-    _canShow = _vehicle && _image;
+    SetNumber(*_display, static_cast<long long>(RoundHalfEven(d)));
 }
 
 void FuelShow::Frame() {
-    if (_canShow) _image->fillAmount = Fill(_vehicle->FuelPercentage());
-}
-
-void BoostShow::Create() {
-    _vehicle = FindCar(GetScene());
-    _image = Object().GetComponent<engine::UiImage>();
-    _canShow = _vehicle && _image;
+    if (_canShow) _display->fillAmount = Fill(_vehicle->FuelPercentage());
 }
 
 void BoostShow::Frame() {
-    if (_canShow) _image->fillAmount = Fill(_vehicle->BoostPercentage());
-}
-
-void HealthShow::Create() {
-    _vehicle = FindCar(GetScene());
-    _slider = Object().GetComponent<engine::Slider>();
-    _canShow = _vehicle && _slider;
+    if (_canShow) _display->fillAmount = Fill(_vehicle->BoostPercentage());
 }
 
 void HealthShow::Frame() {
-    if (_canShow) _slider->SetValue(_vehicle->HealthPercentage());
+    if (_canShow) _display->SetValue(_vehicle->HealthPercentage());
 }
 
 }  // namespace game

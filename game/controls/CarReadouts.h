@@ -15,73 +15,55 @@ namespace game {
 
 class Vehicle;
 
+// What every readout shares: the car, the display element `D` and whether both were found.
+template <class D>
+class CarReadout : public engine::Behaviour {
+public:
+    void Create() override;  // made for Text, UiImage and Slider in CarReadouts.cpp
+
+protected:
+    Vehicle* _vehicle = nullptr;
+    D* _display = nullptr;
+    bool _canShow = false;
+};
+
 // km/h as a whole number, reversing shown positive.
-class SpeedShow final : public engine::Behaviour {
+class SpeedShow final : public CarReadout<engine::Text> {
 public:
     static constexpr std::string_view StaticTypeName = "SpeedShow";
     std::string_view TypeName() const override { return StaticTypeName; }
-    void Create() override;
     void Frame() override;
-
-private:
-    Vehicle* _vehicle = nullptr;
-    engine::Text* _text = nullptr;
-    bool _canShow = false;
 };
 
 // Straight-line distance from where the car started, in world units (metres).
-class DistanceShow final : public engine::Behaviour {
+class DistanceShow final : public CarReadout<engine::Text> {
 public:
     static constexpr std::string_view StaticTypeName = "DistanceShow";
     std::string_view TypeName() const override { return StaticTypeName; }
-    void Create() override;
     void Frame() override;
-
-private:
-    Vehicle* _vehicle = nullptr;
-    engine::Text* _text = nullptr;
-    bool _canShow = false;
 };
 
 // Fuel left as the fill of an image set to a fill method.
-class FuelShow final : public engine::Behaviour {
+class FuelShow final : public CarReadout<engine::UiImage> {
 public:
     static constexpr std::string_view StaticTypeName = "FuelShow";
     std::string_view TypeName() const override { return StaticTypeName; }
-    void Create() override;
     void Frame() override;
-
-private:
-    Vehicle* _vehicle = nullptr;
-    engine::UiImage* _image = nullptr;
-    bool _canShow = false;
 };
 
-class BoostShow final : public engine::Behaviour {
+class BoostShow final : public CarReadout<engine::UiImage> {
 public:
     static constexpr std::string_view StaticTypeName = "BoostShow";
     std::string_view TypeName() const override { return StaticTypeName; }
-    void Create() override;
     void Frame() override;
-
-private:
-    Vehicle* _vehicle = nullptr;
-    engine::UiImage* _image = nullptr;
-    bool _canShow = false;
 };
 
 // Health on a slider ranging 0..1.
-class HealthShow final : public engine::Behaviour {
+class HealthShow final : public CarReadout<engine::Slider> {
 public:
     static constexpr std::string_view StaticTypeName = "HealthShow";
     std::string_view TypeName() const override { return StaticTypeName; }
-    void Create() override;
     void Frame() override;
-
-private:
-    Vehicle* _vehicle = nullptr;
-    engine::Slider* _slider = nullptr;
-    bool _canShow = false;
 };
 
 }  // namespace game
