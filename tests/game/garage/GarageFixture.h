@@ -11,7 +11,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/garage/GarageController.h"
@@ -49,23 +48,12 @@ protected:
         Frame();
     }
     void Frame() {
-        if (!_fresh) app.Services().input.BeginFrame();
-        _fresh = false;
-        if (!_loop.RunFrame(1.0 / 60.0)) throw std::runtime_error("a scene failed to load: " + app.Log());
+        if (!app.RunFrames(1)) throw std::runtime_error("a scene failed to load: " + app.Log());
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    // Pointer down on the object's centre in one frame and up in the next: a tap.
-    void Click(const std::string& path) {
-        glm::vec2 p;
-        auto* ui = app.Active()->GetSystem<engine::UiSystem>();
-        if (!ui || !ui->ScreenPointOf(path, p)) throw std::runtime_error("not on screen: " + path);
-        Next().PointerDown(0, p);
-        Frame();
-        Next().PointerUp(0, p);
-        Frame();
-    }
+    void Click(const std::string& path) { app.Tap(path); }
     void SettleOn(const std::string& expected) {
         for (int i = 0; i < 240 && Current() != expected; ++i) Frame();
     }
@@ -78,15 +66,6 @@ private:
         game::GameController::CurrentPlayingCar = 1;
         game::GameController::CurrentPlayingLevel = 1;
     }
-    engine::Input& Next() {
-        if (!_fresh) {
-            app.Services().input.BeginFrame();
-            _fresh = true;
-        }
-        return app.Services().input;
-    }
-    engine::GameLoop _loop{app.App()};
-    bool _fresh = false;
 };
 
 // Paths of the garage scene's canvas.
