@@ -2,6 +2,7 @@
 # Sets up the machine, builds, and runs every test.
 #   tools/test.sh              normal build in build/
 #   tools/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# SCRAPRUN_JOBS=N caps the build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -13,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSCRAPRUN_SANITIZE=ON -DSCRAPRUN_BUILD_BENCH=OFF)
 fi
 
-jobs=$(nproc)
+jobs=${SCRAPRUN_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
