@@ -30,7 +30,9 @@ TEST(Platform, OnlyWebAddressesAreHandedToTheSystemOpener) {
         opened.clear();
         EXPECT_EQ(platform.OpenUrl(c.url), c.opens) << c.url;
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
-        if (c.opens) EXPECT_EQ(opened.front(), c.url) << "passed on unchanged";
+        if (c.opens) {
+            EXPECT_EQ(opened.front(), c.url) << "passed on unchanged";
+        }
     }
 }
 

@@ -73,4 +73,4 @@ TEST_P(LevelDrive, TheRoadLeadsToTheFinishOnTheFuelOfTheCarOpenedForIt) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDrive,
                          ::testing::Values(Run{1, Vehicles::Hatchback}, Run{2, Vehicles::Sedan}, Run{3, Vehicles::Pickup},
                                            Run{4, Vehicles::Bugee}),
-                         [](const ::testing::TestParamInfo<Run>& info) { return "Level" + std::to_string(info.param.level); });
+                         [](const ::testing::TestParamInfo<Run>& param) { return "Level" + std::to_string(param.param.level); });

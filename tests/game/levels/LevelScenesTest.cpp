@@ -133,8 +133,12 @@ TEST_P(EveryLevel, LaterLevelsHoldMoreKindsOfEnemy) {
     int total = 0;
     for (const auto& [kind, n] : kinds) total += n;
     EXPECT_EQ(total, static_cast<int>(enemies->Children().size()));
-    if (level == 1) EXPECT_LE(total, 8) << "the first level has few";
-    if (level == 4) EXPECT_GE(total, 25) << "the last level has many";
+    if (level == 1) {
+        EXPECT_LE(total, 8) << "the first level has few";
+    }
+    if (level == 4) {
+        EXPECT_GE(total, 25) << "the last level has many";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(1, 2, 3, 4), LevelName);
