@@ -7,14 +7,11 @@
 #include "game/common/Enums.h"
 #include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
-#include "game/screens/SceneLoader.h"
 #include "game/vehicle/Vehicle.h"
 
 namespace bench {
 
 engine::Scene* OpenDrivingScene(app::Services& s, int quality, const std::string& camera, std::string& error) {
-    game::GameController::UseServices(s.prefs.get(), &s.input, &s.platform);
-    game::SceneLoader::UseScenes(s.scenes.get());
     s.prefs->SetInt("QualitySettings", quality);
     s.prefs->SetString("CameraType", camera);
     s.platform.SetQualityLevel(quality);

@@ -4,7 +4,7 @@
 //                                                               [--screenshot out.png]
 // Per level: frames per second over the run, the frame time's median and 99th percentile, and
 // the CPU time of draw submission (RenderSystem::Render, against the GL renderer) mean and p99.
-// The loop is the app's, with the frame settings taken from the scene's look.
+// The frame is the app's own (app::FrameRunner).
 
 #include <algorithm>
 #include <chrono>
@@ -16,13 +16,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/FrameRunner.h"
+#include "app/GameStatics.h"
 #include "app/Services.h"
 #include "bench/graphics/DrivingScene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -49,13 +50,13 @@ int RunLevel(int quality, int frames, const std::string& screenshot) {
         std::fprintf(stderr, "graphics_frame_rate: %s (run under xvfb-run -a)\n", error.c_str());
         return 2;
     }
+    app::GameStatics statics(*services);
     engine::Scene* scene = bench::OpenDrivingScene(*services, quality, "Tps", error);
     if (!scene) {
         std::fprintf(stderr, "graphics_frame_rate: %s\n", error.c_str());
         return 3;
     }
-    engine::App& app = services->app;
-    engine::GameLoop loop(app);
+    app::FrameRunner runner(*services);
     bench::Driver driver;
     const engine::SceneObject* car = scene->Find("Cars/Sedan");
     const glm::vec3 from = car ? car->GetTransform().Position() : glm::vec3(0.0f);
@@ -70,14 +71,11 @@ int RunLevel(int quality, int frames, const std::string& screenshot) {
     Clock::time_point measuredStart = start;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) measuredStart = Clock::now();
-        services->input.BeginFrame();
         driver.Step(*scene);
         const auto now = Clock::now();
         const double dt = f == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
         last = now;
-        renderer.BeginFrame(engine::RenderSystem::FrameSettingsFor(services->scenes->Active(), quality));
-        if (!loop.RunFrame(dt)) return 3;
-        renderer.EndFrame();
+        if (!runner.RunFrame(dt)) return 3;
         if (f >= warmup) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
             if (auto* rs = services->scenes->Active()->GetSystem<engine::RenderSystem>())

@@ -9,11 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/FrameRunner.h"
+#include "app/GameStatics.h"
 #include "app/Services.h"
 #include "bench/graphics/DrivingScene.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/GameLoop.h"
 
 namespace {
 
@@ -25,27 +26,27 @@ void BM_ProvingGroundSubmit(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    app::GameStatics statics(*services);
     engine::Scene* scene = bench::OpenDrivingScene(*services, static_cast<int>(state.range(0)), "Tps", error);
     if (!scene) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::App& app = services->app;
-    engine::GameLoop loop(app);
+    app::FrameRunner runner(*services);
     bench::Driver driver;
     engine::Renderer& renderer = *services->renderer;
     auto* rs = scene->GetSystem<engine::RenderSystem>();
     const double dt = 1.0 / 60.0;
     for (int i = 0; i < 120; ++i) {  // creation steps, settle, get rolling
         driver.Step(*scene);
-        loop.RunFrame(dt);
+        runner.RunFrame(dt);
     }
     std::vector<double> samples;
     samples.reserve(1 << 16);
     for (auto _ : state) {
         state.PauseTiming();
         driver.Step(*scene);
-        loop.RunFrame(dt);  // moves the car on (and renders once, untimed)
+        runner.RunFrame(dt);  // moves the car on (and renders once, untimed)
         renderer.BeginFrame(rs->NextFrameSettings(static_cast<int>(state.range(0))));
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();

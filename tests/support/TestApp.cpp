@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UiSystem.h"
-#include "game/ads/AdPlacements.h"
-#include "game/progress/GameController.h"
-#include "game/screens/SceneLoader.h"
 
 namespace test {
 
@@ -23,16 +20,13 @@ TestApp::TestApp(const std::string& assetsDir) {
     _services->scenes->onSceneActivated = [this](engine::Scene& s) {
         _history.push_back(s.Name() + "@" + std::to_string(App().time.frameCount));
     };
-    _loop = std::make_unique<engine::GameLoop>(_services->app);
-    game::GameController::UseServices(_services->prefs.get(), &_services->input, &_services->platform);
-    game::SceneLoader::UseScenes(_services->scenes.get());
-    game::AdPlacements::UseServices(_services->ads.get(), &_services->platform);
+    _statics = std::make_unique<app::GameStatics>(*_services);
+    _runner = std::make_unique<app::FrameRunner>(*_services);
 }
 
 TestApp::~TestApp() {
-    game::SceneLoader::UseScenes(nullptr);
-    game::AdPlacements::UseServices(nullptr, nullptr);
-    game::GameController::UseServices(nullptr, nullptr, nullptr);
+    // The scenes go before the statics they may still call.
+    _services->scenes.reset();
 }
 
 engine::Scene& TestApp::Open(const std::string& name) {
@@ -47,8 +41,7 @@ engine::Scene& TestApp::OpenEmpty(const std::string& name) {
 
 bool TestApp::RunFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {
-        if (!_loop->RunFrame(dt)) return false;
-        _services->input.BeginFrame();
+        if (!_runner->RunFrame(dt)) return false;
     }
     return true;
 }

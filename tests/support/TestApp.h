@@ -9,9 +9,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/FrameRunner.h"
+#include "app/GameStatics.h"
 #include "app/Services.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 
 namespace test {
@@ -38,6 +39,7 @@ public:
     // between calls reaches the next frame as a player's would: key and pointer edges age
     // after each frame, not before it.
     bool RunFrames(int frames, double dt = 1.0 / 60.0);
+    bool RunFrame(double dt = 1.0 / 60.0) { return _runner->RunFrame(dt); }
     bool RunSeconds(double seconds, double dt = 1.0 / 60.0);
 
     // Centre of a named UI object on screen; throws when it is not on screen.
@@ -48,7 +50,8 @@ public:
 private:
     std::ostringstream _log;
     std::unique_ptr<app::Services> _services;
-    std::unique_ptr<engine::GameLoop> _loop;
+    std::unique_ptr<app::GameStatics> _statics;
+    std::unique_ptr<app::FrameRunner> _runner;
     std::vector<std::string> _history;
 };
 

@@ -12,7 +12,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
@@ -56,17 +55,10 @@ protected:
     }
 
     // Input for the coming frame; several calls before Frame() land in the same frame.
-    engine::Input& Next() {
-        if (!_fresh) {
-            app.Services().input.BeginFrame();
-            _fresh = true;
-        }
-        return app.Services().input;
-    }
+    // (The frame runner ages the edges after each frame.)
+    engine::Input& Next() { return app.Services().input; }
     void Frame(double dt = 1.0 / 60.0) {
-        Next();
-        if (!_loop.RunFrame(dt)) throw std::runtime_error("a scene failed to load: " + app.Log());
-        _fresh = false;
+        if (!app.RunFrame(dt)) throw std::runtime_error("a scene failed to load: " + app.Log());
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) Frame(dt);
@@ -98,8 +90,6 @@ protected:
     TestApp app;
 
 private:
-    engine::GameLoop _loop{app.App()};
-    bool _fresh = false;
     std::map<int, glm::vec2> _fingers;
 };
 
