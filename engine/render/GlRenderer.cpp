@@ -345,7 +345,11 @@ void GlRenderer::EndFrame() {
     d.inFrame = false;
     d.frameComplete = true;
     d.window.SwapBuffers();
+    d.MarkPass(d.passTimes.present);
 }
+
+void GlRenderer::SetPassTiming(bool on) { _impl->passTiming = on; }
+const GlRenderer::PassTimes& GlRenderer::LastPassTimes() const { return _impl->passTimes; }
 
 RenderStatus GlRenderer::ScreenshotToPng(const std::string& path) {
     Impl& d = *_impl;

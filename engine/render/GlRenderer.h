@@ -42,6 +42,20 @@ public:
     // Drains GL's error flags; the message lists what was raised since the last check.
     RenderStatus CheckGlErrors() const;
 
+    // Wall milliseconds of each pass of the last frame. Only measured while switched on, as
+    // every pass then ends in glFinish, which stalls the pipeline: for benchmarks.
+    struct PassTimes {
+        double cull = 0.0;       // culling and sorting the recorded draws (CPU)
+        double shadow = 0.0;     // the sun's shadow map
+        double scene = 0.0;      // opaque meshes, sky, transparent meshes
+        double particles = 0.0;  // billboards
+        double post = 0.0;       // resolve, edge smoothing, scale to the window
+        double ui = 0.0;         // the 2D layer
+        double present = 0.0;    // the buffer swap
+    };
+    void SetPassTiming(bool on);
+    const PassTimes& LastPassTimes() const;
+
     struct Impl;
     explicit GlRenderer(std::unique_ptr<Impl> impl);
 

@@ -91,8 +91,21 @@ void GlRenderer::Impl::BindTexture(GLenum unit, TextureId id, GLuint fallback) {
     glBindTexture(GL_TEXTURE_2D, t ? t->texture.Get() : fallback);
 }
 
+void GlRenderer::Impl::MarkPass(double& slot) {
+    if (!passTiming) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    slot = std::chrono::duration<double, std::milli>(now - passMark).count();
+    passMark = now;
+}
+
 FrameStats GlRenderer::Impl::DrawRecorded() {
     FrameStats st;
+    if (passTiming) {
+        glFinish();
+        passTimes = {};
+        passMark = std::chrono::steady_clock::now();
+    }
     st.rejected = rejectedThisFrame;
     const glm::ivec2 drawable = window.DrawableSize();
     ApplyQuality(settings.qualityLevel, drawable);
@@ -132,6 +145,8 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
     std::sort(transparentOrder.begin(), transparentOrder.end(),
               [&](std::uint32_t a, std::uint32_t b) { return items[a].viewDepth > items[b].viewDepth; });
 
+    MarkPass(passTimes.cull);
+
     // Shadow map.
     const bool shadows = hasSun && sun.castShadows && shadowMap.Active() && sun.intensity > 0.0f;
     glm::mat4 shadowMatrix(0.0f);
@@ -140,14 +155,19 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
         const glm::vec3 dir = SafeNormalize(sun.direction, glm::vec3(0, -1, 0));
         lightVp = FitSunShadow(cam, dir, std::min(preset.shadowDistance, cam.farPlane), shadowMap.Size());
         ShadowPass(lightVp, st);
+        MarkPass(passTimes.shadow);
         const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadowMatrix = bias * lightVp;
     }
 
     MainPass(cam, shadowMatrix, lightVp, shadows, st);
+    MarkPass(passTimes.scene);
     BillboardPass(cam, st);
+    MarkPass(passTimes.particles);
     if (sceneTarget.Active()) sceneTarget.BlitToDefault(drawable);
+    MarkPass(passTimes.post);
     UiPass(drawable, st);
+    MarkPass(passTimes.ui);
     return st;
 }
 

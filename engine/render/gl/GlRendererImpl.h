@@ -4,6 +4,7 @@
 // so the frame can be drawn again for a screenshot.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -88,6 +89,8 @@ struct GlRenderer::Impl {
     void BillboardPass(const Camera& camera, FrameStats& stats);
     void UiPass(glm::ivec2 drawable, FrameStats& stats);
     void BindTexture(GLenum unit, TextureId id, GLuint fallback);
+    // With pass timing on: waits for the GL and books the time since the last mark to `slot`.
+    void MarkPass(double& slot);
 
     Window& window;
     bool gles;
@@ -132,6 +135,9 @@ struct GlRenderer::Impl {
     FrameStats stats;
     int rejectedThisFrame = 0;
     int quadsThisFrame = 0;
+    bool passTiming = false;
+    PassTimes passTimes;
+    std::chrono::steady_clock::time_point passMark;
 };
 
 }  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A level opened the way the game opens it, and a driver that keeps the car on its road, so
+// every benchmark run sees the same mix of road, props, pickups and chasing enemies.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/Services.h"
+#include "engine/core/Scene.h"
+
+namespace bench {
+
+// Builds and activates `sceneName` with the Hatchback at `quality` (0..4); the desktop
+// controls are switched off so the driver's inputs stand. nullptr with `error` on failure.
+engine::Scene* OpenLevel(app::Services& services, const std::string& sceneName, int quality, std::string& error);
+
+// Full throttle, steering at a point on the road a little ahead of the car.
+class RoadDriver {
+public:
+    explicit RoadDriver(const engine::Scene& scene);
+    void Step();
+    // Metres the car has covered along its path so far.
+    float Driven() const { return _driven; }
+
+private:
+    const engine::SceneObject* _car = nullptr;
+    std::vector<glm::vec3> _road;  // world points of the road's centre line
+    std::size_t _along = 0;        // the road point the car last passed
+    glm::vec3 _last{0.0f};
+    float _driven = 0.0f;
+};
+
+// Resident set of this process, in MiB (0 where /proc is missing).
+double ResidentMiB();
+
+}  // namespace bench
