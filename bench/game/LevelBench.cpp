@@ -5,8 +5,8 @@
 //       per frame over all threads, resident memory, and with --passes the mean
 //       milliseconds of each render pass.
 //   bench_level startup
-//       the game's start in a window up to its first drawn intro frame; prints the wall clock
-//       then, so the caller can take it from the moment it launched the process.
+//       the game's own start (app::Game) in a window up to its first drawn intro frame;
+//       prints the wall clock then, so the caller can take it from the process's launch.
 //   bench_level device
 //       the GL vendor, renderer and version the window gets.
 //   bench_level headless --level L [--seconds S]
@@ -19,19 +19,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/FrameRunner.h"
+#include "app/Game.h"
+#include "app/GameStatics.h"
 #include "app/Services.h"
 #include "bench/game/LevelRun.h"
-#include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "game/ads/AdPlacements.h"
-#include "game/progress/GameController.h"
-#include "game/screens/SceneLoader.h"
 
 namespace {
 
@@ -70,15 +69,10 @@ std::unique_ptr<app::Services> WindowServices() {
     return s;
 }
 
-void Draw(app::Services& s, engine::GameLoop& loop, double dt, int quality) {
-    s.renderer->BeginFrame(engine::RenderSystem::FrameSettingsFor(s.scenes->Active(), quality));
-    loop.RunFrame(dt);
-    s.renderer->EndFrame();
-}
-
 int Frames(const Args& a) {
     auto s = WindowServices();
     if (!s) return 2;
+    app::GameStatics statics(*s);
     std::string error;
     engine::Scene* scene = bench::OpenLevel(*s, a.level, a.quality, error);
     if (!scene) {
@@ -86,7 +80,7 @@ int Frames(const Args& a) {
         return 3;
     }
     auto* gl = dynamic_cast<engine::GlRenderer*>(s->renderer.get());
-    engine::GameLoop loop(s->app);
+    app::FrameRunner runner(*s);
     bench::RoadDriver driver(*scene);
     constexpr int Warmup = 120;
     std::vector<double> frameMs;
@@ -101,12 +95,11 @@ int Frames(const Args& a) {
             cpuStart = ProcessCpuMs();
             if (gl) gl->SetPassTiming(a.passes);
         }
-        s->input.BeginFrame();
         driver.Step();
         // Game time steps a fixed 1/60 s a frame, so every preset and every load sees the
         // same frames of the same drive.
         const auto now = Clock::now();
-        Draw(*s, loop, 1.0 / 60.0, a.quality);
+        if (!runner.RunFrame(1.0 / 60.0)) return 3;
         if (f < Warmup) continue;
         frameMs.push_back(Ms(Clock::now() - now));
         if (gl && a.passes) {
@@ -141,23 +134,23 @@ int Frames(const Args& a) {
     return 0;
 }
 
-// The game's own start: services with a window, the saved quality, the intro, one frame.
+// The game's own start, as scraprun makes it, up to its first frame; a save file of its own
+// so an earlier run's settings do not carry over.
 int Startup() {
-    auto s = WindowServices();
-    if (!s) return 2;
-    game::GameController::UseServices(s->prefs.get(), &s->input, &s->platform);
-    game::SceneLoader::UseScenes(s->scenes.get());
-    game::AdPlacements::UseServices(s->ads.get(), &s->platform);
-    const int quality = static_cast<int>(game::GameController::GetCurrentQuality());
-    s->platform.SetQualityLevel(quality);
-    s->scenes->Activate(s->scenes->Build("Intro"));
-    engine::GameLoop loop(s->app);
-    s->input.BeginFrame();
-    Draw(*s, loop, 1.0 / 60.0, quality);
+    char dir[] = "/tmp/scraprun-bench-XXXXXX";
+    if (!mkdtemp(dir)) return 2;
+    app::Options options;
+    options.prefsPath = std::string(dir) + "/prefs.db";
+    int exitCode = 0;
+    std::unique_ptr<app::Game> game = app::Game::Start(options, std::cerr, exitCode);
+    if (!game) return exitCode ? exitCode : 2;
+    game->Frame();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::printf("first_frame_epoch=%lld.%09ld rss_mib=%.1f\n", static_cast<long long>(now.tv_sec), now.tv_nsec,
                 bench::ResidentMiB());
+    game.reset();
+    std::filesystem::remove_all(dir);
     return 0;
 }
 
@@ -166,6 +159,7 @@ int Headless(const Args& a) {
     std::string error;
     auto s = app::MakeServices(options, std::cerr, error);
     if (!s) return 2;
+    app::GameStatics statics(*s);
     s->scenes->SetDeterministic(true);
     const auto t0 = Clock::now();
     engine::Scene* scene = bench::OpenLevel(*s, a.level, a.quality, error);
@@ -173,18 +167,16 @@ int Headless(const Args& a) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
         return 3;
     }
-    engine::GameLoop loop(s->app);
+    app::FrameRunner runner(*s);
     bench::RoadDriver driver(*scene);
     const double dt = 1.0 / 60.0;
-    s->input.BeginFrame();
     driver.Step();
-    Draw(*s, loop, dt, a.quality);
+    if (!runner.RunFrame(dt)) return 3;
     const auto t1 = Clock::now();
     const int frames = static_cast<int>(a.seconds / dt);
     for (int f = 1; f < frames; ++f) {
-        s->input.BeginFrame();
         driver.Step();
-        Draw(*s, loop, dt, a.quality);
+        if (!runner.RunFrame(dt)) return 3;
     }
     const auto t2 = Clock::now();
     const double wall = std::chrono::duration<double>(t2 - t0).count();

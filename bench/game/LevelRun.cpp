@@ -12,19 +12,14 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/terrain/Terrain.h"
-#include "game/ads/AdPlacements.h"
 #include "game/common/Enums.h"
 #include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
-#include "game/screens/SceneLoader.h"
 #include "game/vehicle/Vehicle.h"
 
 namespace bench {
 
 engine::Scene* OpenLevel(app::Services& s, const std::string& sceneName, int quality, std::string& error) {
-    game::GameController::UseServices(s.prefs.get(), &s.input, &s.platform);
-    game::SceneLoader::UseScenes(s.scenes.get());
-    game::AdPlacements::UseServices(s.ads.get(), &s.platform);
     s.prefs->SetInt("QualitySettings", quality);
     s.prefs->SetString("CameraType", "Tps");
     s.platform.SetQualityLevel(quality);

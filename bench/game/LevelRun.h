@@ -12,8 +12,9 @@
 
 namespace bench {
 
-// Builds and activates `sceneName` with the Hatchback at `quality` (0..4); the desktop
-// controls are switched off so the driver's inputs stand. nullptr with `error` on failure.
+// Builds and activates `sceneName` with the Hatchback at `quality` (0..4), the game's statics
+// bound (app::GameStatics); the desktop controls are switched off so the driver's inputs
+// stand. nullptr with `error` on failure.
 engine::Scene* OpenLevel(app::Services& services, const std::string& sceneName, int quality, std::string& error);
 
 // Full throttle, steering at a point on the road a little ahead of the car.
