@@ -22,14 +22,36 @@ bool Input::AnyKey() const {
     return std::any_of(_padButtons.begin(), _padButtons.end(), [](bool b) { return b; });
 }
 
-bool Input::GetPadButtonDown(PadButton b) const {
+bool Input::AnyKeyDown() const {
+    auto any = [](const auto& flags) { return std::any_of(flags.begin(), flags.end(), [](bool b) { return b; }); };
+    if (_otherKeyPressed || _mousePressed || any(_keysPressed) || any(_padPressed)) return true;
+    return std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& p) { return p.pressed; });
+}
+
+void Input::SetKey(Key key, bool down) {
+    const size_t i = Index(key);
+    if (down && !_keys[i]) _keysPressed[i] = true;
+    if (!down && _keys[i]) _keysReleased[i] = true;
+    _keys[i] = down;
+}
+
+void Input::SetPadButton(PadButton b, bool down) {
     const auto i = static_cast<size_t>(b);
-    return _padButtons[i] && !_previousPadButtons[i];
+    if (down && !_padButtons[i]) _padPressed[i] = true;
+    _padButtons[i] = down;
+}
+
+void Input::SetMouseButtonHeld(bool held) {
+    if (held && !_mouseHeld) _mousePressed = true;
+    _mouseHeld = held;
 }
 
 void Input::BeginFrame() {
-    _previousKeys = _keys;
-    _previousPadButtons = _padButtons;
+    _keysPressed.fill(false);
+    _keysReleased.fill(false);
+    _padPressed.fill(false);
+    _otherKeyPressed = false;
+    _mousePressed = false;
     std::erase_if(_pointers, [](const Pointer& p) { return !p.down; });
     for (Pointer& p : _pointers) {
         p.pressed = false;
@@ -62,7 +84,7 @@ void Input::PointerUp(int id, glm::vec2 position) {
 }
 
 void Input::ReleaseAll() {
-    _keys.fill(false);
+    for (size_t i = 0; i < _keys.size(); ++i) SetKey(static_cast<Key>(i), false);
     _padButtons.fill(false);
     _padAxes.fill(0.0f);
     _mouseHeld = false;

@@ -1,6 +1,10 @@
 #pragma once
 // Keyboard, pointer (mouse and touch), gamepad and attitude-sensor state for one frame.
 // The platform pump (SDL) or a scripted run writes into it; game code only reads.
+//
+// Presses and releases are latched until the next BeginFrame, as pointer edges are: a key
+// tapped between two frames reads as pressed and released in the frame that follows, though
+// it was never held when that frame looked.
 
 #include <array>
 #include <cstdint>
@@ -40,14 +44,17 @@ public:
     // -1, 0 or 1; opposite keys cancel. Unknown names read 0.
     float GetAxis(std::string_view name) const;
     bool GetKey(Key key) const { return _keys[Index(key)]; }
-    bool GetKeyDown(Key key) const { return _keys[Index(key)] && !_previousKeys[Index(key)]; }
-    bool GetKeyUp(Key key) const { return !_keys[Index(key)] && _previousKeys[Index(key)]; }
+    bool GetKeyDown(Key key) const { return _keysPressed[Index(key)]; }
+    bool GetKeyUp(Key key) const { return _keysReleased[Index(key)]; }
     // Any key, mouse button, touch or gamepad button held.
     bool AnyKey() const;
+    // Any key (the game's or any other), mouse button, touch or gamepad button pressed since
+    // the last BeginFrame, even if already let go.
+    bool AnyKeyDown() const;
 
     bool PadConnected() const { return _padConnected; }
     bool GetPadButton(PadButton b) const { return _padButtons[static_cast<size_t>(b)]; }
-    bool GetPadButtonDown(PadButton b) const;
+    bool GetPadButtonDown(PadButton b) const { return _padPressed[static_cast<size_t>(b)]; }
     float GetPadAxis(PadAxis a) const { return _padAxes[static_cast<size_t>(a)]; }  // -1..1, triggers 0..1
 
     const std::vector<Pointer>& Pointers() const { return _pointers; }
@@ -56,31 +63,40 @@ public:
     void SetAttitudeEnabled(bool enabled) { _attitudeEnabled = enabled; }
     bool AttitudeEnabled() const { return _attitudeEnabled; }
     glm::quat Attitude() const { return _attitudeEnabled ? _attitude : glm::quat(1, 0, 0, 0); }
+    // Whether the device has an attitude sensor at all (the pump finds out on its first call).
+    bool HasAttitudeSensor() const { return _attitudeSensor; }
 
     // --- written by the platform pump or a script ---
-    void BeginFrame();  // ages key and pointer edges; call once before feeding a frame's events
-    void SetKey(Key key, bool down) { _keys[Index(key)] = down; }
+    void BeginFrame();  // clears key and pointer edges; call once before feeding a frame's events
+    void SetKey(Key key, bool down);
+    // A key the game maps to nothing; it only counts for AnyKeyDown.
+    void OtherKeyPressed() { _otherKeyPressed = true; }
     void SetPadConnected(bool connected) { _padConnected = connected; }
-    void SetPadButton(PadButton b, bool down) { _padButtons[static_cast<size_t>(b)] = down; }
+    void SetPadButton(PadButton b, bool down);
     void SetPadAxis(PadAxis a, float value) { _padAxes[static_cast<size_t>(a)] = value; }
     void PointerDown(int id, glm::vec2 position);
     void PointerMove(int id, glm::vec2 position);
     void PointerUp(int id, glm::vec2 position);
-    void SetMouseButtonHeld(bool held) { _mouseHeld = held; }
+    void SetMouseButtonHeld(bool held);
     void SetDeviceAttitude(const glm::quat& q) { _attitude = q; }
+    void SetAttitudeSensor(bool present) { _attitudeSensor = present; }
     void ReleaseAll();  // focus lost: nothing stays held
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
-    std::array<bool, static_cast<size_t>(Key::Count)> _previousKeys{};
+    std::array<bool, static_cast<size_t>(Key::Count)> _keysPressed{};
+    std::array<bool, static_cast<size_t>(Key::Count)> _keysReleased{};
     std::array<bool, static_cast<size_t>(PadButton::Count)> _padButtons{};
-    std::array<bool, static_cast<size_t>(PadButton::Count)> _previousPadButtons{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> _padPressed{};
+    bool _otherKeyPressed = false;
+    bool _mousePressed = false;
     std::array<float, static_cast<size_t>(PadAxis::Count)> _padAxes{};
     bool _padConnected = false;
     bool _mouseHeld = false;
     std::vector<Pointer> _pointers;
     bool _attitudeEnabled = false;
+    bool _attitudeSensor = false;
     glm::quat _attitude{1, 0, 0, 0};
 };
 

@@ -83,6 +83,7 @@ struct SdlInputPump::Pads {
     };
     std::unique_ptr<SDL_Sensor, Closer> accelerometer;
     bool sensorTried = false;
+    int accelerometerIndex = -1;
     std::vector<std::unique_ptr<SDL_GameController, Closer>> open;
     std::vector<SDL_FingerID> fingers;  // index + FirstFingerId is the pointer id
 
@@ -141,6 +142,7 @@ PumpResult SdlInputPump::Pump(Input& input, glm::ivec2 windowSize, glm::ivec2 dr
                     result.toggleFullscreen = true;
                 const Key k = FromScancode(e.key.keysym.scancode);
                 if (k != Key::Unknown) input.SetKey(k, down);
+                else if (down && !e.key.repeat) input.OtherKeyPressed();
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -203,17 +205,24 @@ PumpResult SdlInputPump::Pump(Input& input, glm::ivec2 windowSize, glm::ivec2 dr
 }
 
 void SdlInputPump::UpdateAttitude(Input& input) {
-    if (!input.AttitudeEnabled()) return;
     if (!_pads->sensorTried) {
-        // Only when asked for: desktops have no accelerometer and the stand-in stays neutral.
+        // Once, so the game can tell the player whether tilting can steer; the sensor is only
+        // opened while the game asks for the attitude.
         _pads->sensorTried = true;
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
             for (int i = 0; i < SDL_NumSensors(); ++i)
                 if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-                    _pads->accelerometer.reset(SDL_SensorOpen(i));
+                    _pads->accelerometerIndex = i;
                     break;
                 }
+        input.SetAttitudeSensor(_pads->accelerometerIndex >= 0);
     }
+    if (!input.AttitudeEnabled()) {
+        _pads->accelerometer.reset();
+        return;
+    }
+    if (!_pads->accelerometer && _pads->accelerometerIndex >= 0)
+        _pads->accelerometer.reset(SDL_SensorOpen(_pads->accelerometerIndex));
     if (!_pads->accelerometer) return;
     float g[3] = {0, 0, 0};
     if (SDL_SensorGetData(_pads->accelerometer.get(), g, 3) != 0) return;

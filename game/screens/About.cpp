@@ -12,7 +12,8 @@ void About::Reflect(engine::FieldVisitor& f) { f.Field("time", time, {.unit = "s
 void About::Frame() {
     _timer += GetApp().time.deltaTime;
     const engine::Input* input = GetApp().input;
-    if (input && input->AnyKey()) SceneLoader::Load(Scenes::Menu);
+    // Pressed since the last frame counts too: a quick tap, or a key the game maps to nothing.
+    if (input && (input->AnyKey() || input->AnyKeyDown())) SceneLoader::Load(Scenes::Menu);
     else if (_timer > static_cast<float>(time)) SceneLoader::Load(Scenes::Menu);
 }
 

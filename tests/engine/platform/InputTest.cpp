@@ -69,3 +69,55 @@ TEST(Input, TheAttitudeIsNeutralUntilSwitchedOn) {
     input.SetAttitudeEnabled(true);
     EXPECT_NEAR(input.Attitude().z, std::sin(0.15f), 1e-5f);
 }
+
+TEST(Input, ATapBetweenTwoFramesIsAPressAndARelease) {
+    engine::Input input;
+    input.BeginFrame();
+    // Down and up before the frame looks: never held, but both edges are seen.
+    input.SetKey(Key::Escape, true);
+    input.SetKey(Key::Escape, false);
+    input.SetPadButton(engine::PadButton::Start, true);
+    input.SetPadButton(engine::PadButton::Start, false);
+    EXPECT_FALSE(input.GetKey(Key::Escape));
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(input.GetKeyUp(Key::Escape));
+    EXPECT_TRUE(input.GetPadButtonDown(engine::PadButton::Start));
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKeyDown(Key::Escape)) << "an edge lasts one frame";
+    EXPECT_FALSE(input.GetKeyUp(Key::Escape));
+    EXPECT_FALSE(input.GetPadButtonDown(engine::PadButton::Start));
+
+    // Held across frames: one press, then one release.
+    input.SetKey(Key::W, true);
+    EXPECT_TRUE(input.GetKeyDown(Key::W));
+    input.BeginFrame();
+    input.SetKey(Key::W, true);  // a repeat is no new press
+    EXPECT_FALSE(input.GetKeyDown(Key::W));
+    EXPECT_TRUE(input.GetKey(Key::W));
+    input.ReleaseAll();
+    EXPECT_TRUE(input.GetKeyUp(Key::W)) << "focus lost lets go of what was held";
+}
+
+TEST(Input, AnyKeyDownCountsEveryPressSinceTheLastFrame) {
+    struct Case {
+        const char* what;
+        void (*press)(engine::Input&);
+    };
+    const Case cases[] = {
+        {"a tapped game key", [](engine::Input& i) { i.SetKey(Key::Q, true); i.SetKey(Key::Q, false); }},
+        {"a key the game maps to nothing", [](engine::Input& i) { i.OtherKeyPressed(); }},
+        {"a mouse button", [](engine::Input& i) { i.SetMouseButtonHeld(true); i.SetMouseButtonHeld(false); }},
+        {"a finger", [](engine::Input& i) { i.PointerDown(1001, {5, 5}); i.PointerUp(1001, {5, 5}); }},
+        {"a pad button", [](engine::Input& i) { i.SetPadButton(engine::PadButton::North, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Input input;
+        input.BeginFrame();
+        EXPECT_FALSE(input.AnyKeyDown());
+        c.press(input);
+        EXPECT_TRUE(input.AnyKeyDown());
+        input.BeginFrame();
+        EXPECT_FALSE(input.AnyKeyDown());
+    }
+}

@@ -63,6 +63,26 @@ TEST_F(SceneFlow, AboutLeavesAfterItsTimeOrAtOnceOnAnyKey) {
     app.RunFrames(1);
     app.App().input->SetKey(engine::Key::Space, false);
     EXPECT_EQ(Current(), "Loader") << "a key held in the first frame is enough";
+
+    // Pressed and let go between two frames, or a key the game maps to nothing.
+    struct Case {
+        const char* what;
+        void (*press)(engine::Input&);
+    };
+    const Case cases[] = {
+        {"a quick tap", [](engine::Input& i) { i.SetKey(engine::Key::Return, true); i.SetKey(engine::Key::Return, false); }},
+        {"an unmapped key", [](engine::Input& i) { i.OtherKeyPressed(); }},
+        {"a quick click", [](engine::Input& i) { i.PointerDown(0, {10, 10}); i.PointerUp(0, {10, 10}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.Open("About");
+        app.RunFrames(3);
+        ASSERT_EQ(Current(), "About");
+        c.press(*app.App().input);
+        app.RunFrames(1);
+        EXPECT_EQ(Current(), "Loader");
+    }
 }
 
 TEST_F(SceneFlow, ReloadingTheCurrentLevelGoesThroughTheLoader) {
