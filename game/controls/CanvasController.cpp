@@ -1,5 +1,7 @@
 #include "game/controls/CanvasController.h"
 
+#include "engine/core/App.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progress/GameController.h"
@@ -14,6 +16,9 @@ void CanvasController::Reflect(engine::FieldVisitor& f) {
 
 void CanvasController::Create() {
     _steering = GameController::GetCurrentSteeringType();
+    // Tilting cannot steer a device without an attitude sensor: it gets the wheel instead.
+    const engine::Input* input = GetApp().input;
+    if (_steering == SteeringTypes::Tilt && !(input && input->HasAttitudeSensor())) _steering = SteeringTypes::Wheel;
     for (const engine::ObjectRef& o : button)
         if (o) o->SetActive(_steering == SteeringTypes::Button);
     for (const engine::ObjectRef& o : wheel)

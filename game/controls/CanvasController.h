@@ -1,8 +1,9 @@
 #pragma once
 // Shows, at level start, the control layout of the saved steering type: the left and right
 // buttons for Button, the steering wheel for Wheel, neither for Tilt (the car steers from the
-// device's attitude). The air-pitch buttons show in every type; in Tilt they move down into
-// the corner the steering controls leave free.
+// device's attitude; a device without an attitude sensor gets the Wheel layout instead). The
+// air-pitch buttons show in every type; in Tilt they move down into the corner the steering
+// controls leave free.
 
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     void Reflect(engine::FieldVisitor& f) override;
     void Create() override;
 
-    SteeringTypes Steering() const { return _steering; }
+    SteeringTypes Steering() const { return _steering; }  // the layout shown
 
     // Anchored positions (canvas units) of the pitch buttons in Tilt: the second one, and
     // every other.

@@ -70,8 +70,17 @@ void Vehicle::Reflect(engine::FieldVisitor& f) {
     f.Field("isGrounded", isGrounded);
 }
 
+void Vehicle::ResetInputs() {
+    HorizontalInput = 0.0f;
+    Gas = Brake = BoostParam = false;
+    RotationInput = 0.0f;
+}
+
 void Vehicle::Create() {
     engine::App& app = GetApp();
+    // The inputs outlive scenes, and a control held as the last one ended (a finger on the
+    // gas while restart was tapped) never sees its release here.
+    ResetInputs();
     _steeringType = GameController::GetCurrentSteeringType();
     _startPosition = GetTransform().Position();
     engine::SceneObject& self = Object();
@@ -149,8 +158,10 @@ void Vehicle::FixedStep() {
 void Vehicle::GetHorizontalInput() {
     switch (_steeringType) {
         case SteeringTypes::Tilt: {
+            // Without a sensor the Tilt layout shows the wheel, and it, the keys and the
+            // stick steer as in the Wheel layout.
             const engine::Input* input = GetApp().input;
-            _realHorizontalInput = input ? input->Attitude().z : 0.0f;
+            _realHorizontalInput = input && input->HasAttitudeSensor() ? input->Attitude().z : HorizontalInput;
             break;
         }
         case SteeringTypes::Button:

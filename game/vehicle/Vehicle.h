@@ -35,6 +35,8 @@ public:
     static inline bool Brake = false;
     static inline bool BoostParam = false;
     static inline float RotationInput = 0.0f;    // air pitch: -1, 0 or 1
+    // Neutral: nothing pressed. Every car starts its run so.
+    static void ResetInputs();
 
     void Create() override;
     void FixedStep() override;

@@ -17,20 +17,23 @@ protected:
 TEST_F(LayoutTest, SavedSteeringTypePicksTheControls) {
     struct Case {
         std::optional<std::string> saved;
+        bool sensor;
         bool buttons, wheel;
         bool tiltPlaces;
     };
     const std::vector<Case> cases = {
-        {"Button", true, false, false},
-        {"Wheel", false, true, false},
-        {"Tilt", false, false, true},
-        {std::nullopt, false, true, false},   // nothing saved: Wheel
-        {"Joystick", false, true, false},     // not a steering type: Wheel
+        {"Button", true, true, false, false},
+        {"Wheel", true, false, true, false},
+        {"Tilt", true, false, false, true},
+        {"Tilt", false, false, true, false},        // no attitude sensor: the wheel steers
+        {std::nullopt, true, false, true, false},   // nothing saved: Wheel
+        {"Joystick", true, false, true, false},     // not a steering type: Wheel
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.saved.value_or("(none)"));
+        SCOPED_TRACE(c.saved.value_or("(none)") + (c.sensor ? " with a sensor" : " without a sensor"));
         TearDown();
         SetUp();
+        app.Services().input.SetAttitudeSensor(c.sensor);
         if (c.saved) Prefs().SetString("SteeringType", *c.saved);
         else Prefs().DeleteKey("SteeringType");
         OpenProvingGround();
@@ -50,6 +53,7 @@ TEST_F(LayoutTest, SavedSteeringTypePicksTheControls) {
 
 TEST_F(LayoutTest, InTiltEveryPitchButtonButTheSecondSharesOnePlace) {
     Prefs().SetString("SteeringType", "Tilt");
+    app.Services().input.SetAttitudeSensor(true);
     engine::Scene& scene = app.OpenEmpty();
     engine::SceneObject& root = scene.CreateObject("Root");
     auto& controller = root.AddComponent<game::CanvasController>();

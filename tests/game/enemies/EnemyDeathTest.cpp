@@ -35,10 +35,10 @@ TEST_F(EnemyLife, TheRunFlagAndSoundFollowTheAgentsSpeed) {
 }
 
 TEST_F(EnemyLife, TheCarRunningIntoAnEnemyKillsItInOneContactAndPassesThroughTheBody) {
-    game::Vehicle::Gas = true;
     OpenLevel(R"({"template": "cars/Hatchback", "name": "Car", "position": [0, 1.2, -10],
                   "set": {"#Vehicle": {"ammo": 0}}},)" +
               Enemy("Zombie", "Z", 0, 12));
+    game::Vehicle::Gas = true;  // after the car's start, which begins every run neutral
     game::Entity& z = EnemyAt("Z");
     auto& capsule = Get<engine::CapsuleCollider>("Z");
     const float carHealth = Car().health;
