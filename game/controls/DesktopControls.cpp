@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "game/controls/HudFormat.h"
+#include "game/level/LevelEnd.h"
 #include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
 
@@ -19,12 +20,6 @@ namespace {
 using engine::Key;
 using engine::PadAxis;
 using engine::PadButton;
-
-bool Changed(const engine::Input& input, std::initializer_list<Key> keys) {
-    for (Key k : keys)
-        if (input.GetKeyDown(k) || input.GetKeyUp(k)) return true;
-    return false;
-}
 
 bool KeyboardGas(const engine::Input& input) { return input.GetAxis("Vertical") > 0.0f; }
 bool KeyboardBrake(const engine::Input& input) { return input.GetAxis("Vertical") < 0.0f; }
@@ -38,7 +33,15 @@ void DesktopControls::Reflect(engine::FieldVisitor& f) {
     f.Field("stickDeadZone", stickDeadZone, {.unit = "stick travel", .min = 0, .max = 0.99});
 }
 
-void DesktopControls::Create() { _vehicle = FindCar(GetScene()); }
+void DesktopControls::Create() {
+    _vehicle = FindCar(GetScene());
+    _finish = GetScene().FindFirstActive<LevelEnd>();
+}
+
+bool DesktopControls::RunEnded() const {
+    // The car stops for good (the game-over panel is up or coming) or has crossed the finish.
+    return (_vehicle && _vehicle->Handbrake()) || (_finish && _finish->Finished());
+}
 
 DesktopControls::PadState DesktopControls::ReadPad(const engine::Input& input) {
     PadState s;
@@ -59,15 +62,34 @@ DesktopControls::PadState DesktopControls::ReadPad(const engine::Input& input) {
     return s;
 }
 
+bool DesktopControls::Changed(const engine::Input& input, std::initializer_list<Key> keys) const {
+    for (Key k : keys) {
+        if (input.GetKeyDown(k) || input.GetKeyUp(k)) return true;
+        // Just back from a suspension: a key let go or pressed meanwhile counts as changed.
+        if (_resuming && input.GetKey(k) != _heldAtSuspension[static_cast<size_t>(k)]) return true;
+    }
+    return false;
+}
+
 void DesktopControls::Frame() {
     const engine::Input* input = GetApp().input;
     if (!input) return;
+    if (GetApp().time.suspended) {
+        // An advert covers the game: keys and pad do nothing until it closes.
+        if (!_suspended)
+            for (size_t k = 0; k < _heldAtSuspension.size(); ++k) _heldAtSuspension[k] = input->GetKey(static_cast<Key>(k));
+        _suspended = true;
+        return;
+    }
+    _resuming = _suspended;
+    _suspended = false;
     const PadState pad = ReadPad(*input);
     Keyboard(*input, pad);
     Pad(*input, pad);
     Pitch(*input, pad);
-    OneShots(*input);
+    if (!_resuming) OneShots(*input);
     _pad = pad;
+    _resuming = false;
 }
 
 void DesktopControls::Keyboard(const engine::Input& input, const PadState& pad) {
@@ -117,7 +139,8 @@ void DesktopControls::OneShots(const engine::Input& input) {
 
 void DesktopControls::ToggleMenu() {
     engine::SceneObject* panel = menu.Get();
-    if (!panel) return;
+    // Pausing under an end panel would freeze the finish screen's count or hide nothing.
+    if (!panel || (RunEnded() && !panel->ActiveSelf())) return;
     // Open: as the menu button (pause, held inputs kept); closed: as the close button.
     const bool open = !panel->ActiveSelf();
     panel->SetActive(open);

@@ -6,20 +6,25 @@
 //
 //   keyboard  W/Up gas, S/Down brake, A/D or Left/Right steer, Space boost (the keyboard
 //             scheme of GameController::GetDebugInputs); Q/E air pitch -1/+1; R or LeftShift
-//             skill; Escape opens or closes the pause menu; C next chase camera
+//             skill; Escape opens or closes the pause menu (only closes it once the run
+//             has ended); C next chase camera
 //   gamepad   right trigger gas, left trigger brake, left stick steer, South boost (with gas,
 //             as the touch boost button), West skill, shoulders air pitch (left -1, right +1),
 //             Start pause menu, North next chase camera
+//
+// While an advert suspends the app (Time::suspended) neither device does anything; once it
+// closes, keys let go or pressed meanwhile take effect, and one-shot presses are dropped.
+
+#include <array>
+#include <initializer_list>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-namespace engine {
-class Input;
-}
+#include "engine/input/Input.h"
 
 namespace game {
 
+class LevelEnd;
 class Vehicle;
 
 class DesktopControls final : public engine::Behaviour {
@@ -39,6 +44,8 @@ public:
         int pitch = 0;       // -1, 0 or 1
     };
     PadState ReadPad(const engine::Input& input);
+    // The car is out (game over) or past the finish: the pause key no longer opens the menu.
+    bool RunEnded() const;
 
     // Scene data.
     engine::ObjectRef menu;       // the pause menu panel (as MenuButton's); none: Escape does nothing
@@ -51,10 +58,15 @@ private:
     void Pad(const engine::Input& input, const PadState& pad);
     void Pitch(const engine::Input& input, const PadState& pad);
     void OneShots(const engine::Input& input);
+    bool Changed(const engine::Input& input, std::initializer_list<engine::Key> keys) const;
     void ToggleMenu();
 
     Vehicle* _vehicle = nullptr;
+    LevelEnd* _finish = nullptr;
     PadState _pad;  // as of the last frame
+    bool _suspended = false;  // time was suspended last frame
+    bool _resuming = false;   // the first frame after a suspension
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> _heldAtSuspension{};
 };
 
 }  // namespace game
