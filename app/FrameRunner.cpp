@@ -30,7 +30,7 @@ void FrameRunner::AdvanceClock(double realSeconds) {
     engine::Time& t = _s.app.time;
     const float dt = std::min(static_cast<float>(realSeconds), t.maximumDeltaTime);
     t.unscaledDeltaTime = dt;
-    t.deltaTime = dt * t.timeScale;
+    t.deltaTime = t.suspended ? 0.0f : dt * t.timeScale;
     t.realtimeSinceStartup += realSeconds;
     t.unscaledTime += dt;
     t.time += t.deltaTime;

@@ -80,8 +80,10 @@ AdOverlay& AdOverlay::Build(Scene& scene, AdFormat format, int sortOrder, Hooks 
     SceneObject& countdown = Element(scene, root, "Countdown", {.position = {0, -60}, .size = {200, 100}});
     Text& number = Label(countdown, "", 80.0f, {1.0f, 1.0f, 1.0f, 1.0f}, true);
 
+    // Top centre: the one place no screen of the game puts a button, so a second tap on SKIP
+    // lands on nothing once the advert has gone.
     SceneObject& skip = Element(scene, root, "Skip",
-                                {.anchor = {1.0f, 0.0f}, .pivot = {1.0f, 0.0f}, .position = {-40, 40}, .size = {200, 64}});
+                                {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -40}, .size = {200, 64}});
     auto& skipImage = skip.AddComponent<UiImage>();
     skipImage.color = {0.2f, 0.22f, 0.27f, 1.0f};
     if (auto sprite = ButtonSprite(scene)) {

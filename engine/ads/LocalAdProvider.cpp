@@ -56,8 +56,10 @@ public:
         if (Entry* e = FindShowing()) AdvanceShowing(*e, dt);
         if (!FindShowing()) StartNext();
         if (Entry* e = FindShowing(); e && settings.overlay && scene && !e->overlay) AddOverlay(*e, *scene);
+        // Adverts destroyed by their owner before showing are called off.
         std::erase_if(_entries, [](const Entry& e) {
-            return e.ad->State() == AdState::Closed || e.ad->State() == AdState::Failed;
+            const AdState s = e.ad->State();
+            return s == AdState::Closed || s == AdState::Failed || (e.ad->IsDestroyed() && s != AdState::Showing);
         });
     }
 
@@ -220,7 +222,12 @@ namespace {
 class AdSystem final : public SceneSystem {
 public:
     AdSystem(Scene& scene, LocalAdProvider& provider) : _scene(scene), _provider(provider) {}
-    void BeforeFrame() override { _provider.Update(&_scene, _scene.GetApp().time.unscaledDeltaTime); }
+    void BeforeFrame() override {
+        Time& time = _scene.GetApp().time;
+        _provider.Update(&_scene, time.unscaledDeltaTime);
+        // A real advert takes over the device; ours holds the game the same way.
+        time.suspended = _provider.IsShowing();
+    }
 
 private:
     Scene& _scene;

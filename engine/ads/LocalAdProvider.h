@@ -9,7 +9,9 @@
 //
 // The app owns one provider for its whole run and ticks it once a frame on the main thread,
 // from the scenes' AdSystem (AddAdSystem below): every event is delivered there, never from
-// inside a call of the caller.
+// inside a call of the caller. While an advert is on screen the AdSystem keeps the app's
+// Time::suspended set, as a real full-screen advert suspends the app. An advert destroyed
+// before it shows is dropped.
 //
 //     ads = std::make_unique<engine::LocalAdProvider>(engine::LocalAdSettings{.overlay = !headless});
 //     engine::AddAdSystem(systems, *ads);

@@ -273,6 +273,19 @@ void AudioDevice::Update(float gameDeltaSeconds) {
     }
 }
 
+void AudioDevice::SetSuspended(bool suspended) {
+    if (suspended == _suspended) return;
+    _suspended = suspended;
+    ApplySuspended(suspended);
+}
+
+float AudioDevice::LoudestVoiceGain() const {
+    float loudest = 0.0f;
+    for (const Voice& v : _voices)
+        if (v.active) loudest = std::max(loudest, ParamsFor(v).gain);
+    return loudest;
+}
+
 int AudioDevice::ActiveVoiceCount() const {
     return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.active; }));
 }

@@ -60,6 +60,12 @@ public:
 
     // Once per frame with the game's scaled frame time; finished voices are freed here.
     void Update(float gameDeltaSeconds);
+    // While suspended every voice holds where it is (OpenAL pauses them) and resumes after.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return _suspended; }
+    // The highest gain (volume x one-shot scale, without the master volume) of any voice
+    // sounding now; 0 when none is.
+    float LoudestVoiceGain() const;
 
     int VoiceCapacity() const { return static_cast<int>(_voices.size()); }
     int ActiveVoiceCount() const;
@@ -89,6 +95,8 @@ protected:
     virtual void ApplyMasterVolume(float volume) = 0;
     // Called when a clip is assigned, so a backend can upload it before it is played.
     virtual void PrepareClip(const AudioClipPtr& clip);
+    // Pause or resume every voice; game time 0 already holds the null backend's.
+    virtual void ApplySuspended(bool) {}
 
 private:
     static constexpr std::int32_t NoVoice = -1;
@@ -124,6 +132,7 @@ private:
     std::vector<Voice> _voices;
     std::uint64_t _nextSerial = 1;
     float _masterVolume = 1.0f;
+    bool _suspended = false;
 };
 
 }  // namespace engine

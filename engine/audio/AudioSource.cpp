@@ -128,6 +128,7 @@ void AudioSystem::AfterFrame() {
         const Transform& t = _listeners.front()->GetTransform();
         device->SetListener(ToDevice(t.Position()), ToDevice(t.Forward()), ToDevice(t.Up()));
     }
+    device->SetSuspended(_scene.GetApp().time.suspended);
     device->Update(_scene.GetApp().time.deltaTime);
 }
 

@@ -198,6 +198,7 @@ bool OpenAlDevice::StartVoice(int voice, const AudioClipPtr& clip, const VoicePa
     alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
     ApplyVoice(voice, params);
     alSourcePlay(s);
+    if (Suspended()) alSourcePause(s);  // heard once the app resumes
     return true;
 }
 
@@ -226,6 +227,17 @@ bool OpenAlDevice::AdvanceVoice(int voice, float, const VoiceParams&) {
     ALint state = AL_STOPPED;
     alGetSourcei(_impl->sources[static_cast<std::size_t>(voice)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OpenAlDevice::ApplySuspended(bool suspended) {
+    _impl->MakeCurrent();
+    // Only what was playing pauses, so only that resumes; stopped voices stay stopped.
+    for (ALuint s : _impl->sources) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (suspended && state == AL_PLAYING) alSourcePause(s);
+        if (!suspended && state == AL_PAUSED) alSourcePlay(s);
+    }
 }
 
 void OpenAlDevice::StopVoice(int voice) {

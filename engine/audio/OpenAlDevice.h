@@ -15,7 +15,8 @@ namespace engine {
 //
 // OpenAL keeps one current context per process, so have one OpenAlDevice at a time
 // (each call makes its own context current again, so a second one is not fatal).
-// Sound runs in real time: a paused game (game time 0) does not pause OpenAL.
+// Sound runs in real time: a paused game (game time 0) does not pause OpenAL; a suspended
+// app (SetSuspended) does.
 class OpenAlDevice final : public AudioDevice {
 public:
     // The default output, or a NullAudioDevice when none opens (no sound card, CI):
@@ -54,6 +55,7 @@ private:
     void ApplyListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
     void ApplyMasterVolume(float volume) override;
     void PrepareClip(const AudioClipPtr& clip) override;
+    void ApplySuspended(bool suspended) override;
 
     std::unique_ptr<Impl> _impl;
 };

@@ -10,6 +10,9 @@ struct Time {
     float unscaledDeltaTime = 0.0f;  // s, this frame
     float fixedDeltaTime = 0.02f;    // s, one physics step [> 0]
     float timeScale = 1.0f;          // 0 pauses game time [>= 0]
+    // Something covers the whole app (an advert): game time and game sound stand still,
+    // whatever timeScale says, until it is cleared.
+    bool suspended = false;
     float maximumDeltaTime = 1.0f / 3.0f;  // s, a longer frame is cut to this
     int maxFixedStepsPerFrame = 8;   // physics steps run in one frame at most [>= 1]
     double time = 0.0;               // s of scaled time since start-up

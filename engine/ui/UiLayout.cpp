@@ -178,6 +178,25 @@ SceneObject* UiSystem::Raycast(glm::vec2 screen) const {
     return nullptr;
 }
 
+std::vector<UiSystem::PressTarget> UiSystem::PressTargets() {
+    Layout();
+    std::vector<PressTarget> out;
+    for (const Node& n : _nodes) {
+        const Graphic* g = n.parts.image ? static_cast<const Graphic*>(n.parts.image) : n.parts.text;
+        if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || !n.object->ActiveInHierarchy()) continue;
+        SceneObject* handler = HandlerObject(n.object);
+        if (!handler) continue;
+        PressTarget t{n.object, handler, glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+        for (const glm::vec2 corner : {n.rectMin, n.rectMax, glm::vec2(n.rectMin.x, n.rectMax.y), glm::vec2(n.rectMax.x, n.rectMin.y)}) {
+            const glm::vec2 p(n.toScreen * glm::vec3(corner, 1.0f));
+            t.min = glm::min(t.min, p);
+            t.max = glm::max(t.max, p);
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
 bool UiSystem::ScreenPointOf(const std::string& objectPath, glm::vec2& out) {
     Layout();
     const SceneObject* o = _scene.Find(objectPath);

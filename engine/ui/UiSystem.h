@@ -67,6 +67,16 @@ public:
     // The object holding pointer `pointerId` since its press, or nullptr.
     SceneObject* PointerTarget(int pointerId) const;
 
+    // What a press can reach now: every shown raycast target whose press goes to a pointer
+    // handler, with its rectangle on screen (pixels) and the object that takes the press.
+    // For checking touch-target sizes and what lies under what.
+    struct PressTarget {
+        SceneObject* hit = nullptr;
+        SceneObject* handler = nullptr;
+        glm::vec2 min{0.0f}, max{0.0f};
+    };
+    std::vector<PressTarget> PressTargets();
+
     // Canvases report in and out as they become active or not (Canvas does this).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);

@@ -17,6 +17,7 @@ void GaragePlayInterstitial::Initialize() {
     if (!provider) return;
     // The callback is the provider's to call, so the provider is alive when it runs.
     provider->Initialize([self = shared_from_this(), provider, unitId = std::move(unitId)](const engine::AdInitStatus&) {
+        if (self->_calledOff) return;
         self->_interstitial = provider->CreateInterstitial(unitId);
         const engine::AdRequest request{};
         self->_interstitial->onAdLoaded.AddListener(
@@ -26,7 +27,13 @@ void GaragePlayInterstitial::Initialize() {
 }
 
 void GaragePlayInterstitial::AdLoaded(engine::Advert&, const engine::AdLoadedArgs&) {
-    if (_interstitial) _interstitial->Show();
+    if (_interstitial && !_calledOff) _interstitial->Show();
+}
+
+void GaragePlayInterstitial::CallOff() {
+    _calledOff = true;
+    // Destroying drops the handlers, and with them the provider's hold on this placement.
+    if (_interstitial && _interstitial->State() != engine::AdState::Showing) _interstitial->Destroy();
 }
 
 }  // namespace game

@@ -30,8 +30,11 @@ public:
     // Picks the unit, initialises the service, then makes, loads and (on loaded) shows the
     // advert. Nothing happens without a bound provider.
     void Initialize();
-    // The advert's loaded event: shows it.
+    // The advert's loaded event: shows it, unless called off.
     void AdLoaded(engine::Advert& sender, const engine::AdLoadedArgs& args);
+    // The garage has gone: an advert not yet on screen never shows (one showing runs on).
+    void CallOff();
+    bool CalledOff() const { return _calledOff; }
 
     // Made once the service has been initialised; null before.
     const std::shared_ptr<engine::InterstitialAd>& Interstitial() const { return _interstitial; }
@@ -41,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<engine::InterstitialAd> _interstitial;
+    bool _calledOff = false;
 };
 
 }  // namespace game

@@ -14,8 +14,13 @@ void LeftAndRightButton::ButtonListener() { GarageController::TargetIndex += lef
 
 void PlayGameButton::Create() {
     ButtonBehaviour::Create();
-    // The placement keeps itself alive through the handlers it gives the advert service.
-    GaragePlayInterstitial::Create()->Initialize();
+    _interstitial = GaragePlayInterstitial::Create();
+    _interstitial->Initialize();
+}
+
+void PlayGameButton::OnDestroyed() {
+    if (_interstitial) _interstitial->CallOff();
+    _interstitial.reset();
 }
 
 Scenes PlayGameButton::SceneFor(int level) {

@@ -1,10 +1,14 @@
 #pragma once
 // The garage's browse and play buttons.
 
+#include <memory>
+
 #include "game/common/Enums.h"
 #include "game/screens/ButtonBehaviour.h"
 
 namespace game {
+
+class GaragePlayInterstitial;
 
 // One step through the cars; GarageController wraps past either end on its next frame.
 class LeftAndRightButton final : public ButtonBehaviour {
@@ -18,7 +22,8 @@ public:
 };
 
 // Starts the level chosen in the level picker with the current car; a locked car does nothing.
-// Entering the garage also brings up its interstitial advert.
+// Entering the garage also brings up its interstitial advert, called off if the garage goes
+// before it shows.
 class PlayGameButton final : public ButtonBehaviour {
 public:
     static constexpr std::string_view StaticTypeName = "PlayGameButton";
@@ -28,6 +33,12 @@ public:
 
     // The scene of a level: Level2..Level4 for 2..4, Level1 for any other value.
     static Scenes SceneFor(int level);
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    std::shared_ptr<GaragePlayInterstitial> _interstitial;
 };
 
 }  // namespace game
