@@ -22,7 +22,11 @@ void MusicController::Frame() {
     }
 }
 
-void MusicVolumeController::Create() { _audioSource = Object().GetComponent<engine::AudioSource>(); }
+void MusicVolumeController::EarlySetup() {
+    // As the scene opens, not a frame later: the music must never be heard at another volume.
+    _audioSource = Object().GetComponent<engine::AudioSource>();
+    if (_audioSource) _audioSource->SetVolume(GameController::GetMusicVolume());
+}
 
 void MusicVolumeController::Frame() {
     if (_audioSource) _audioSource->SetVolume(GameController::GetMusicVolume());

@@ -1,7 +1,9 @@
 #pragma once
 // Music players. MusicController plays the tune of the level being played, one after
 // another as levels are finished; MusicVolumeController keeps any other music source (the
-// menus') at the music volume. Both follow the volume slider within a frame.
+// menus') at the music volume from the moment its scene opens; a source it keeps should be
+// authored silent (volume 0), so it cannot sound before. Both follow the volume slider within
+// a frame.
 
 #include <vector>
 
@@ -34,7 +36,7 @@ class MusicVolumeController final : public engine::Behaviour {
 public:
     static constexpr std::string_view StaticTypeName = "MusicVolumeController";
     std::string_view TypeName() const override { return StaticTypeName; }
-    void Create() override;
+    void EarlySetup() override;
     void Frame() override;
 
 private:

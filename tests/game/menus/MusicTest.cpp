@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MenusFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
 #include "game/screens/MusicControllers.h"
 
 namespace test {
@@ -84,6 +87,28 @@ TEST_F(Music, TheMenuTuneKeepsToTheMusicVolume) {
     Prefs().DeleteKey(GameController::MusicSoundKey);
     Frame();
     EXPECT_FLOAT_EQ(source.Volume(), GameController::DefaultVolume);
+}
+
+TEST_F(Music, NoSceneSoundsLouderThanTheSavedVolumes) {
+    // Every scene, from the moment it opens (before its first frame) through its first
+    // seconds, with the saved volumes low and muted; the player's inputs drive a car if
+    // there is one.
+    const char* scenes[] = {"Intro", "Menu", "Settings", "LevelPicker", "Garage", "About", "ProvingGround", "Level1"};
+    for (const float saved : {0.0f, 0.05f})
+        for (const char* scene : scenes) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(saved));
+            Prefs().SetFloat(GameController::MusicSoundKey, saved);
+            Prefs().SetFloat(GameController::SfxSoundKey, saved);
+            app.Open(scene);
+            float loudest = Audio().LoudestVoiceGain();
+            app.Services().input.SetKey(engine::Key::W, true);
+            for (int i = 0; i < 120; ++i) {
+                app.RunFrames(1);
+                loudest = std::max(loudest, Audio().LoudestVoiceGain());
+            }
+            app.Services().input.SetKey(engine::Key::W, false);
+            EXPECT_LE(loudest, saved + 1e-6f);
+        }
 }
 
 }  // namespace
