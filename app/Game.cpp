@@ -132,8 +132,10 @@ bool Game::Frame() {
     Services& s = *_s;
     engine::App& app = s.app;
     const Options& o = _options;
-    if ((o.frames && _frame >= *o.frames) || (o.seconds && app.time.unscaledTime + 1e-9 >= *o.seconds)) {
+    const bool byFrames = o.frames && _frame >= *o.frames;
+    if (byFrames || (o.seconds && app.time.unscaledTime + 1e-9 >= *o.seconds)) {
         _over = true;
+        if (_script) CutShort(byFrames ? "--frames" : "--seconds");
         return false;
     }
     if (_pump) {
@@ -178,6 +180,13 @@ bool Game::Frame() {
         if (!_host.screenshot(*o.screenshotPath, error)) _log << "scraprun: screenshot: " << error << "\n";
     }
     return true;
+}
+
+void Game::CutShort(const char* cause) {
+    // Steps due by the last frame still run; any left after them were never reached.
+    if (!_script->Advance(_s->app, _host)) _log << _script->Error() << "\n";
+    else if (!_script->Finished()) _log << _script->CutShortMessage(cause) << "\n";
+    if (!_script->Error().empty() || !_script->Finished()) _exitCode = 1;
 }
 
 int Game::Finish() {

@@ -46,6 +46,8 @@ public:
     Game(Key, const Options& options, std::ostream& log);
 
 private:
+    // The run stopped at --frames or --seconds: a script not at its end fails the run.
+    void CutShort(const char* cause);
 
     Options _options;
     std::ostream& _log;

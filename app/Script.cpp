@@ -152,6 +152,13 @@ bool Script::Fail(const ScriptStep& step, const std::string& message) {
     return false;
 }
 
+std::string Script::CutShortMessage(const std::string& cause) const {
+    if (Finished()) return {};
+    const ScriptStep& step = _steps[_next];
+    return _name + ":" + std::to_string(step.line) + ": the run was cut short by " + cause +
+           (_waiting ? " while this step waited" : " before this step");
+}
+
 bool Script::Advance(engine::App& app, const ScriptHost& host) {
     while (_next < _steps.size()) {
         if (_waiting) {

@@ -20,7 +20,8 @@
 //   screenshot shot.png
 //   log any text
 //
-// A failed expectation stops the run; the message names the script line.
+// A failed expectation stops the run; the message names the script line. So does a run cut
+// short by --seconds or --frames before the last step.
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,8 @@ public:
     bool Advance(engine::App& app, const ScriptHost& host);
     bool Finished() const { return _next >= _steps.size(); }
     const std::string& Error() const { return _error; }
+    // For a run that ended before the script did: names the step it stopped at.
+    std::string CutShortMessage(const std::string& cause) const;
 
 private:
     bool Run(const ScriptStep& step, engine::App& app, const ScriptHost& host);
