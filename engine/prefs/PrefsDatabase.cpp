@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -46,7 +50,6 @@ bool MeansDamaged(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
         return true;
     case SQLITE_IOERR:
         return rc == SQLITE_IOERR_SHORT_READ;
@@ -152,6 +155,36 @@ int LoadRows(sqlite3* db, std::vector<PrefsDatabase::Row>& rows, std::string& ba
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Why the game could not write the store at `file` (and the files SQLite keeps beside it), or
+// empty when it can.
+std::string WhyNotWritable(const std::filesystem::path& file) {
+    if (::access(file.c_str(), W_OK) != 0) return "the file is read-only: " + std::string(std::strerror(errno));
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "its folder is read-only: " + std::string(std::strerror(errno));
+    return {};
+}
+
+// A folder of its own in the temporary directory, removed with its contents.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "scraprun-prefs-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
 // An empty text must still bind as text: a null pointer would bind SQL NULL.
 const char* TextPointer(std::string_view text) { return text.data() ? text.data() : ""; }
 
@@ -162,6 +195,49 @@ void PrefsDatabase::StmtFinalize::operator()(sqlite3_stmt* stmt) const { sqlite3
 
 PrefsDatabase::PrefsDatabase(PassKey, DbHandle db) : _db(std::move(db)) {}
 PrefsDatabase::~PrefsDatabase() = default;
+
+namespace {
+
+// Reads a store the game cannot write from a private copy, so neither the file nor its WAL is
+// touched; a WAL's committed writes are replayed into the copy only.
+PrefsDatabase::OpenResult OpenCopy(const std::string& path, const std::string& whyReadOnly,
+                                   PrefsDurability durability) {
+    namespace fs = std::filesystem;
+    PrefsDatabase::OpenResult result;
+    PrivateFolder folder;
+    if (folder.Path().empty()) {
+        result.reason = whyReadOnly + "; and no private copy can be made to read it";
+        return result;
+    }
+    const fs::path copy = folder.Path() / "progress.db";
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path from = path + suffix;
+        const fs::path to = copy.string() + suffix;
+        std::error_code ec;
+        if (*suffix && !fs::exists(from, ec)) continue;
+        fs::copy_file(from, to, ec);
+        if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (ec) {
+            result.reason = whyReadOnly + "; and it cannot be copied to read it: " + ec.message();
+            return result;
+        }
+    }
+    if (std::string why = WhyNotWritable(copy); !why.empty()) {
+        result.reason = whyReadOnly + "; and its private copy cannot be written either: " + why;
+        return result;
+    }
+    result = PrefsDatabase::Open(copy.string(), durability);
+    result.db.reset();   // closed before the copy goes
+    if (result.status == PrefsDatabase::Status::Ok) {
+        result.status = PrefsDatabase::Status::ReadOnly;
+        result.reason = whyReadOnly;
+    } else if (result.status == PrefsDatabase::Status::Unavailable) {
+        result.reason = whyReadOnly + "; and its copy cannot be read: " + result.reason;
+    }
+    return result;
+}
+
+}  // namespace
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path,
                                               PrefsDurability durability) {
@@ -178,6 +254,13 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path,
     if (existed && !fs::is_regular_file(fileStatus)) {
         result.reason = "it is not a regular file";
         return result;
+    }
+    if (existed && ::access(path.c_str(), R_OK) != 0) {
+        result.reason = "it cannot be read: " + std::string(std::strerror(errno));
+        return result;
+    }
+    if (existed) {
+        if (std::string why = WhyNotWritable(file); !why.empty()) return OpenCopy(path, why, durability);
     }
     if (!existed && file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
@@ -212,7 +295,12 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path,
     // Until the file passes the checks, closing must not checkpoint a leftover WAL into it: a
     // damaged file is set aside exactly as found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(raw, "main") == 1) return fail(SQLITE_READONLY, "it cannot be written");
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        db.reset();
+        if (existed) return OpenCopy(path, "it cannot be written", durability);
+        result.reason = "it cannot be written";
+        return result;
+    }
 
     std::string check;
     if ((rc = QueryText(raw, "PRAGMA quick_check(1)", check)) != SQLITE_OK)
@@ -340,6 +428,14 @@ bool PrefsDatabase::ReplaceAll(const std::vector<RowView>& rows) {
     if (!sqlite3_get_autocommit(_db.get())) Exec("ROLLBACK");
     _lastError = reason;
     return false;
+}
+
+bool PrefsDatabase::Begin() { return Exec("BEGIN IMMEDIATE"); }
+
+bool PrefsDatabase::CommitTransaction() { return Exec("COMMIT"); }
+
+void PrefsDatabase::Rollback() {
+    if (!sqlite3_get_autocommit(_db.get())) sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool PrefsDatabase::Checkpoint() {

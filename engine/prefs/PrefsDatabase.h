@@ -26,15 +26,17 @@ public:
         Ok,
         Damaged,       // the file is there but is not a readable store of ours: set it aside
         Unavailable,   // nothing at the path can be opened (missing folder, locked, ...)
+        ReadOnly,      // a sound store that cannot be written: rows read, no database kept
     };
     struct OpenResult {
         Status status = Status::Unavailable;
         std::unique_ptr<PrefsDatabase> db;
-        std::vector<Row> rows;   // the stored values, when Ok
+        std::vector<Row> rows;   // the stored values, when Ok or ReadOnly
         std::string reason;      // why not Ok, for the player-facing message
     };
 
-    // Opens or creates the store at `path`. Never writes to a file it then calls damaged.
+    // Opens or creates the store at `path`. Never writes to a file it then calls damaged, nor
+    // to one it cannot write: that one is read through a private copy.
     static OpenResult Open(const std::string& path, PrefsDurability durability);
 
     struct DbClose {
@@ -51,6 +53,10 @@ public:
     bool Erase(std::string_view key);
     bool EraseAll();
     bool ReplaceAll(const std::vector<RowView>& rows);
+    // A transaction around several of the writes above, which then commit with it.
+    bool Begin();
+    bool CommitTransaction();
+    void Rollback();   // nothing when no transaction is open
     // Copies the WAL into the main file and empties it.
     bool Checkpoint();
 

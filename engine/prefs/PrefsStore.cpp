@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,16 +24,18 @@ PrefsDatabase::OpenResult OpenOrSetAside(const std::string& path, PrefsDurabilit
         if (!aside.ok) {
             errors << "prefs: store '" << path << "' is damaged (" << result.reason
                    << ") and could not be moved to '" << aside.asidePath << "': " << aside.error
-                   << '\n';
+                   << "; left it as it is" << MemoryOnly << '\n';
             result.status = PrefsDatabase::Status::Unavailable;
-            result.reason = "the damaged file is still in the way";
-        } else {
-            errors << "prefs: store '" << path << "' is damaged (" << result.reason
-                   << "); moved it to '" << aside.asidePath << "' and started a fresh store\n";
-            result = PrefsDatabase::Open(path, durability);
+            return result;
         }
+        errors << "prefs: store '" << path << "' is damaged (" << result.reason
+               << "); moved it to '" << aside.asidePath << "' and started a fresh store\n";
+        result = PrefsDatabase::Open(path, durability);
     }
-    if (result.status != PrefsDatabase::Status::Ok)
+    if (result.status == PrefsDatabase::Status::ReadOnly)
+        errors << "prefs: store '" << path << "' cannot be written (" << result.reason
+               << "); showing its progress, changes are kept only while the game runs\n";
+    else if (result.status != PrefsDatabase::Status::Ok)
         errors << "prefs: cannot open store '" << path << "' (" << result.reason << ")"
                << MemoryOnly << '\n';
     return result;
@@ -55,7 +58,13 @@ bool SameValue(const PrefsStore::Value& stored, std::string_view value) {
 }  // namespace
 
 PrefsStore::PrefsStore(PassKey, std::ostream& errors) : _errors(&errors) {}
-PrefsStore::~PrefsStore() = default;
+PrefsStore::~PrefsStore() {
+    // A batch still open when the store goes keeps its writes, as memory does.
+    if (_batchDepth > 0) {
+        _batchDepth = 1;
+        EndBatch();
+    }
+}
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::ostream& errors) {
     return Open(path, errors, PrefsOptions{});
@@ -66,7 +75,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::ostre
     auto store = std::make_unique<PrefsStore>(PassKey{}, errors);
     store->_durability = options.durability;
     PrefsDatabase::OpenResult opened = OpenOrSetAside(path, options.durability, errors);
-    if (opened.status != PrefsDatabase::Status::Ok) return store;
+    if (opened.status == PrefsDatabase::Status::ReadOnly) store->_readOnly = true;
+    else if (opened.status != PrefsDatabase::Status::Ok) return store;
     store->_db = std::move(opened.db);
     store->_path = path;
     store->_values.reserve(opened.rows.size());
@@ -137,15 +147,49 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::Checkpoint() {
     // A file that lags behind memory is brought up to date by the next write instead.
-    if (_db && !_fileBehind) _db->Checkpoint();
+    if (_db && !_fileBehind && _batchDepth == 0) _db->Checkpoint();
+}
+
+void PrefsStore::BeginBatch() {
+    if (_batchDepth++ > 0 || !_db) return;
+    _batchFailure.clear();
+    // A file that lags behind or was moved is rewritten whole when the batch ends instead.
+    if (_fileBehind || _db->FileMoved()) return;
+    _batchOpen = _db->Begin();
+    if (!_batchOpen) _batchFailure = _db->LastError();
+}
+
+void PrefsStore::EndBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0 || !_db) return;
+    const bool wasOpen = std::exchange(_batchOpen, false);
+    if (wasOpen && _batchFailure.empty()) {
+        if (_db->CommitTransaction()) return;
+        _batchFailure = _db->LastError();
+    }
+    if (wasOpen) _db->Rollback();
+    if (!_batchFailure.empty()) ReportFailure(_batchFailure);
+    // Memory holds every write of the batch: bring the file in line with it in one transaction.
+    Commit([](PrefsDatabase&) { return true; });
 }
 
 const std::string& PrefsStore::Path() const { return _path; }
 bool PrefsStore::IsPersistent() const { return _db != nullptr; }
 
+void PrefsStore::ReportFailure(const std::string& failure) {
+    if (!_fileBehind)
+        *_errors << "prefs: cannot save to '" << _path << "' (" << failure
+                 << "); keeping changes in memory and retrying on the next change\n";
+    _fileBehind = true;
+}
+
 template <typename Write>
 void PrefsStore::Commit(Write&& write) {
     if (!_db) return;
+    if (_batchDepth > 0) {
+        // Joins the batch's transaction; a batch that is catching up writes all at its end.
+        if (_batchOpen && _batchFailure.empty() && !write(*_db)) _batchFailure = _db->LastError();
+        return;
+    }
     std::string failure;
     bool recreated = false;
     if (_db->FileMoved()) {
@@ -159,10 +203,7 @@ void PrefsStore::Commit(Write&& write) {
         failure = _db->LastError();
     }
     if (!failure.empty()) {
-        if (!_fileBehind)
-            *_errors << "prefs: cannot save to '" << _path << "' (" << failure
-                     << "); keeping changes in memory and retrying on the next change\n";
-        _fileBehind = true;
+        ReportFailure(failure);
         return;
     }
     if (_fileBehind)

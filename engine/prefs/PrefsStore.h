@@ -30,16 +30,19 @@ struct PrefsOptions {
 };
 
 // The player's saved progress and settings: int, float and string values under string keys.
-// Reads answer from memory; every write is committed to the file before it returns. Main thread
-// only: nothing is locked.
+// Reads answer from memory; every write is committed to the file before it returns, except
+// inside a Batch, whose writes are committed together when it ends. Main thread only: nothing
+// is locked.
 class PrefsStore {
     struct PassKey {};
 
 public:
-    // Opens (creating if needed) the store at `path`. A file that cannot be opened or is
-    // damaged is renamed aside (e.g. "<path>.damaged-<unix time>", never overwritten), one line
-    // naming both paths goes to `errors`, and a fresh store is started at `path`. If even that
-    // fails the store runs in memory only (one more line on `errors`) -- it never throws.
+    // Opens (creating if needed) the store at `path`. A damaged file is renamed aside (e.g.
+    // "<path>.damaged-<unix time>", never overwritten), one line naming both paths goes to
+    // `errors`, and a fresh store is started at `path`. A file that is sound but cannot be
+    // written (read-only file, folder or disk) is read and left alone: its values show, changes
+    // stay in memory, and one line says so. If nothing usable can be opened the store runs in
+    // memory only (one more line on `errors`) -- it never throws.
     // The open store holds the file locked: a second copy of the game opening it waits up to a
     // second, then runs in memory with a line on `errors`.
     // `errors` must outlive the store: write failures while running are reported there too.
@@ -69,7 +72,29 @@ public:
     // scene loads keeps that from happening during play.
     void Checkpoint();
     const std::string& Path() const;                  // empty when in memory
-    bool IsPersistent() const;
+    bool IsPersistent() const;   // writes reach a file
+    bool IsReadOnly() const { return _readOnly; }     // values came from a file it cannot write
+
+    // Writes made while a Batch lives are committed to the file as one transaction when the
+    // outermost Batch ends: a crash or kill keeps either all of them or none. Reads see them at
+    // once. Batches nest; a null store makes a Batch do nothing.
+    class Batch {
+    public:
+        explicit Batch(PrefsStore* store) : _store(store) {
+            if (_store) _store->BeginBatch();
+        }
+        ~Batch() {
+            if (_store) _store->EndBatch();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsStore* _store;
+    };
+    // What Batch calls; every BeginBatch needs its EndBatch.
+    void BeginBatch();
+    void EndBatch();
 
     // One stored value; exposed for the file backend.
     using Value = std::variant<int, float, std::string>;
@@ -92,6 +117,7 @@ private:
     void Commit(Write&& write);
     // Opens a new file at the path with every value in memory; empty on success, else why not.
     std::string RecoverFile();
+    void ReportFailure(const std::string& failure);
     std::vector<std::pair<std::string_view, const Value*>> Snapshot() const;
 
     ValueMap _values;
@@ -100,6 +126,10 @@ private:
     std::ostream* _errors;
     PrefsDurability _durability = PrefsDurability::ProcessCrash;
     bool _fileBehind = false;   // a write failed: the file lacks changes that memory has
+    bool _readOnly = false;
+    int _batchDepth = 0;
+    bool _batchOpen = false;     // the outermost batch's transaction is open on the file
+    std::string _batchFailure;   // why a write of the open batch failed
 };
 
 // The default file: SDL_GetPrefPath("ScrapRun", "ScrapRun") + "progress.db", unless the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -30,11 +31,7 @@ constinit Services gServices{};
 
 // Without a bound store everything reads as missing and writes are dropped, so a scene run
 // outside the app (tools, tests that skip the store) behaves like a fresh install.
-bool Has(std::string_view key) { return gServices.prefs && gServices.prefs->HasKey(key); }
 int ReadInt(std::string_view key) { return gServices.prefs ? gServices.prefs->GetInt(key) : 0; }
-float ReadFloat(std::string_view key) {
-    return gServices.prefs ? gServices.prefs->GetFloat(key) : 0.0f;
-}
 std::string ReadString(std::string_view key) {
     return gServices.prefs ? gServices.prefs->GetString(key) : std::string{};
 }
@@ -43,6 +40,14 @@ void WriteInt(std::string_view key, int value) {
 }
 void WriteString(std::string_view key, std::string_view value) {
     if (gServices.prefs) gServices.prefs->SetString(key, value);
+}
+
+// A saved volume that is not a finite float reads as never set.
+float ReadVolume(std::string_view key) {
+    const float saved = gServices.prefs
+                            ? gServices.prefs->GetFloat(key, std::numeric_limits<float>::quiet_NaN())
+                            : std::numeric_limits<float>::quiet_NaN();
+    return std::isfinite(saved) ? std::clamp(saved, 0.0f, 1.0f) : GameController::DefaultVolume;
 }
 
 template <engine::DescribedEnum E>
@@ -112,13 +117,9 @@ void GameController::UseServices(engine::PrefsStore* prefs, const engine::Input*
 
 // --- settings ---
 
-float GameController::GetMusicVolume() {
-    return Has(MusicSoundKey) ? ReadFloat(MusicSoundKey) : DefaultVolume;
-}
+float GameController::GetMusicVolume() { return ReadVolume(MusicSoundKey); }
 
-float GameController::GetSfxVolume() {
-    return Has(SfxSoundKey) ? ReadFloat(SfxSoundKey) : DefaultVolume;
-}
+float GameController::GetSfxVolume() { return ReadVolume(SfxSoundKey); }
 
 SteeringTypes GameController::GetCurrentSteeringType() {
     return ReadByName(SteeringTypeKey, SteeringTypes::Wheel);
@@ -165,8 +166,7 @@ void GameController::ChangeCameraPosition() {
 // --- levels ---
 
 int GameController::GetCurrentLevel() {
-    const int saved = ReadInt(LevelValueKey);
-    return saved != 0 ? saved : 1;
+    return std::clamp(ReadInt(LevelValueKey), 1, 5);   // 0, never saved, is 1 too
 }
 
 bool GameController::CanPlay(int level) { return level <= GetCurrentLevel(); }
@@ -174,6 +174,7 @@ bool GameController::CanPlay(int level) { return level <= GetCurrentLevel(); }
 void GameController::GoNextLevel() {
     const int finished = CurrentPlayingLevel;
     if (finished != GetCurrentLevel()) return;
+    SaveBatch batch;   // the cars open with the level, never one without the other
     switch (finished) {
         case 1: OpenCar(Vehicles::Sedan); break;
         case 2: OpenCar(Vehicles::Pickup); break;
@@ -191,7 +192,7 @@ void GameController::GoNextLevel() {
 // --- components ---
 
 int GameController::ComponentCount(ComponentType type) {
-    return IsComponent(type) ? ReadInt(engine::EnumName(type)) : 0;
+    return IsComponent(type) ? std::max(0, ReadInt(engine::EnumName(type))) : 0;
 }
 
 void GameController::SetComponentCount(ComponentType type, int count) {
@@ -229,7 +230,7 @@ void GameController::OpenCar(Vehicles vehicle) {
 
 int GameController::GetCurrentUpgradeLevel(UpgradeType upgradeType) {
     if (engine::EnumName(upgradeType).empty()) return 0;
-    return ReadInt(UpgradeKey(GetCurrentCar(), upgradeType));
+    return std::clamp(ReadInt(UpgradeKey(GetCurrentCar(), upgradeType)), 0, TotalUpgrade);
 }
 
 bool GameController::CanUpgradeCarLevel(UpgradeType upgradeType) {
@@ -239,6 +240,8 @@ bool GameController::CanUpgradeCarLevel(UpgradeType upgradeType) {
 void GameController::UpgradePartLevel(UpgradeType upgradeType) {
     // The cost is taken once, before the level moves: it is the price of this step.
     const Upgrade cost = Upgrade::GetUpgradeData(upgradeType);
+    // Payment and level are saved together: a kill between them would lose the components.
+    SaveBatch batch;
     Spend(ComponentType::Ammo, cost.AmmoNeed());
     Spend(ComponentType::Brake, cost.BrakeNeed());
     Spend(ComponentType::Capsule, cost.CapsuleNeed());
@@ -247,8 +250,15 @@ void GameController::UpgradePartLevel(UpgradeType upgradeType) {
     Spend(ComponentType::Steel, cost.SteelNeed());
     Spend(ComponentType::Suspension, cost.SuspensionNeed());
     Spend(ComponentType::Turbo, cost.TurboNeed());
-    const UpgradeKey key(GetCurrentCar(), upgradeType);
-    WriteInt(key, SaturatingSum(ReadInt(key), 1));
+    WriteInt(UpgradeKey(GetCurrentCar(), upgradeType), GetCurrentUpgradeLevel(upgradeType) + 1);
+}
+
+GameController::SaveBatch::SaveBatch() : _store(gServices.prefs) {
+    if (_store) _store->BeginBatch();
+}
+
+GameController::SaveBatch::~SaveBatch() {
+    if (_store) _store->EndBatch();
 }
 
 void GameController::GetDebugInputs() {

@@ -54,6 +54,7 @@ public:
     static constexpr float DefaultVolume = 0.25f;  // 0..1, when a volume was never set
 
     // --- settings ---
+    // 0..1; DefaultVolume when unsaved, not a float, or not finite.
     static float GetMusicVolume();
     static float GetSfxVolume();
     static SteeringTypes GetCurrentSteeringType();  // fallback Wheel
@@ -67,7 +68,9 @@ public:
     static void ChangeCameraPosition();             // Tps -> Right -> Left -> Tps
 
     // --- levels ---
-    static int GetCurrentLevel();   // highest open level: 1..4, 5 once level 4 is finished
+    // Highest open level: 1..4, 5 once level 4 is finished; a saved value outside 1..5 is
+    // brought into that range.
+    static int GetCurrentLevel();
     static bool CanPlay(int level);
     // Records a finish of CurrentPlayingLevel: opens its cars and the next level. Replaying
     // an earlier level changes nothing.
@@ -76,7 +79,8 @@ public:
     static void ReLoadCurrentLevel();
 
     // --- components ---
-    static int ComponentCount(ComponentType type);   // 0 for a type outside the eight kinds
+    // 0 for a type outside the eight kinds; a negative saved count reads as 0.
+    static int ComponentCount(ComponentType type);
     static void SetComponentCount(ComponentType type, int count);
     static int BrakeCount() { return ComponentCount(ComponentType::Brake); }
     static int MotorCount() { return ComponentCount(ComponentType::Motor); }
@@ -101,7 +105,9 @@ public:
     static Vehicles GetCurrentCar();   // CurrentPlayingCar when 2..7, else Hatchback
     static bool CanUseCar();           // the current car is always open or was opened
     static void OpenCar(Vehicles vehicle);
-    static int GetCurrentUpgradeLevel(UpgradeType upgradeType);  // current car, 0 when unsaved
+    // The current car's level, 0 when unsaved; a saved value outside 0..TotalUpgrade is brought
+    // into that range.
+    static int GetCurrentUpgradeLevel(UpgradeType upgradeType);
     // Open car, level below TotalUpgrade and every next-step need covered by the counts.
     static bool CanUpgradeCarLevel(UpgradeType upgradeType);
     // Pays the next step and raises the level by one. Checks nothing: callers ask
@@ -110,6 +116,20 @@ public:
 
     // Keyboard stand-in for the touch controls: writes Vehicle's static inputs.
     static void GetDebugInputs();
+
+    // While one lives, the writes made through here (or the bound store) are saved together
+    // when it ends: a killed game keeps all of them or none. Every operation that writes more
+    // than one key holds one; they nest.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        engine::PrefsStore* _store;
+    };
 };
 
 }  // namespace game

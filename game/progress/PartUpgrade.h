@@ -1,8 +1,7 @@
 #pragma once
 // The fixed per-car statistic ranges, and the bonuses the current car's saved upgrade levels
 // give on top of its own base values. A bonus grows linearly from 0 at level 0 to the full
-// width of the range at TotalUpgrade; levels are not clamped, so a level past the top
-// extrapolates.
+// width of the range at TotalUpgrade; saved levels outside that range read as its nearer end.
 
 namespace game {
 

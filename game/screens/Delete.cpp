@@ -24,6 +24,7 @@ void Delete::ButtonListener() {
         if (prefs) prefs->DeleteAll();
         return;
     }
+    GameController::SaveBatch batch;   // the whole fill, or none of it
     for (const engine::EnumEntry& kind : DescribeEnum(ComponentType{}).entries) {
         const auto type = static_cast<ComponentType>(kind.value);
         // Saturates, so pressing it very often cannot wrap a count round to negative.

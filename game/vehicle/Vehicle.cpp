@@ -306,6 +306,7 @@ void Vehicle::OnCollisionEnd(const engine::Collision& c) {
 }
 
 void Vehicle::DoubleComponent() {
+    GameController::SaveBatch batch;   // the reward is saved whole or not at all
     for (const auto& [kind, count] : _pickedValues) GameController::Add(kind, count);
 }
 

@@ -291,15 +291,16 @@ TEST_F(ProgressTest, CanUseCarForEveryCarValue) {
 }
 
 TEST_F(ProgressTest, UpgradeLevelsAreKeptPerCarUnderCarUnderscoreKind) {
+    // Levels stay in 0..TotalUpgrade, so they repeat: each key's neighbours differ from it.
     int value = 1;
     for (Vehicles car : kAllCars)
-        for (UpgradeType kind : kAllUpgrades) SetLevel(car, kind, value++);
+        for (UpgradeType kind : kAllUpgrades) SetLevel(car, kind, value++ % (GC::TotalUpgrade + 1));
     EXPECT_TRUE(prefs->HasKey("Military6X6_Durability"));
     value = 1;
     for (Vehicles car : kAllCars) {
         GC::CurrentPlayingCar = static_cast<int>(car);
         for (UpgradeType kind : kAllUpgrades)
-            EXPECT_EQ(GC::GetCurrentUpgradeLevel(kind), value++) << UpgradeKey(car, kind);
+            EXPECT_EQ(GC::GetCurrentUpgradeLevel(kind), value++ % (GC::TotalUpgrade + 1)) << UpgradeKey(car, kind);
     }
     GC::CurrentPlayingCar = 8;  // reads the Hatchback's levels
     EXPECT_EQ(GC::GetCurrentUpgradeLevel(UpgradeType::Engine), 1);

@@ -179,15 +179,15 @@ TEST_F(PartUpgradeTest, ReadsTheLevelAtEachPropertyRead) {
     EXPECT_NEAR(p.Engine(), 825.0, Tolerance(825.0));
 }
 
-TEST_F(PartUpgradeTest, LevelsOutsideTheRangeExtrapolate) {
+TEST_F(PartUpgradeTest, LevelsOutsideTheRangeReadAsTheNearerEnd) {
     SetLevel(V::Hatchback, U::Engine, 14);
     SetLevel(V::Hatchback, U::Gun, -1);
     const PartUpgrade p = PartUpgrade::GetPartUpgrade();
-    EXPECT_EQ(p.Engine(), 3850.0f);
-    EXPECT_EQ(p.Ammo(), -2);   // -15/7 truncates toward zero
-    EXPECT_NEAR(p.Mass(), -15.0, Tolerance(15.0));
+    EXPECT_EQ(p.Engine(), 1925.0f);
+    EXPECT_EQ(p.Ammo(), 0);
+    EXPECT_EQ(p.Mass(), 0.0f);
     SetLevel(V::Hatchback, U::Gun, std::numeric_limits<int>::max());
-    EXPECT_EQ(p.Ammo(), std::numeric_limits<int>::max());
+    EXPECT_EQ(p.Ammo(), 15);
 }
 
 }  // namespace

@@ -183,9 +183,11 @@ TEST_F(UpgradeTest, IsASnapshotOfTheLevelAtTheCall) {
     EXPECT_EQ(Upgrade::GetUpgradeData(U::Gun).AmmoNeed(), 72);
 }
 
-TEST_F(UpgradeTest, AbsurdSavedLevelsSaturate) {
+TEST_F(UpgradeTest, AbsurdSavedLevelsCostAsTheTopLevelOrTheFirstStep) {
     SetLevel(V::Hatchback, U::Engine, std::numeric_limits<int>::max());
-    EXPECT_EQ(Upgrade::GetUpgradeData(U::Engine).MotorNeed(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Upgrade::GetUpgradeData(U::Engine).MotorNeed(), 80);   // the step beyond 7
+    SetLevel(V::Hatchback, U::Engine, std::numeric_limits<int>::min());
+    EXPECT_EQ(Upgrade::GetUpgradeData(U::Engine).MotorNeed(), 10);
 }
 
 }  // namespace
