@@ -25,8 +25,13 @@ int CheckScenes(Services& s, std::ostream& log) {
     namespace fs = std::filesystem;
     const std::string dir = s.assets->Root() + "/scenes";
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    if (ec) {
+        log << "FAILED " << dir << ": cannot list the scenes: " << ec.message() << "\n";
+        return 3;
+    }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         try {
@@ -104,7 +109,8 @@ std::unique_ptr<Game> Game::Start(const Options& options, std::ostream& log, int
     };
     try {
         s.scenes->Activate(s.scenes->Build(options.scene));
-    } catch (const engine::SceneError& e) {
+    } catch (const std::exception& e) {
+        // Whatever the files hold, the start scene fails with a message, never an abort.
         log << e.what() << "\n";
         exitCode = 3;
         return nullptr;
@@ -191,6 +197,12 @@ void Game::CutShort(const char* cause) {
 
 int Game::Finish() {
     _over = true;
+    const auto& shotFrame = _options.screenshotFrame;
+    if (shotFrame && _frame < *shotFrame && _exitCode == 0) {
+        _log << "scraprun: screenshot: the run ended after frame " << _frame << ", before --screenshot-frame "
+             << *shotFrame << "; no picture written\n";
+        _exitCode = 1;
+    }
     if (_options.screenshotPath && !_options.screenshotFrame) {
         std::string error;
         if (!_host.screenshot(*_options.screenshotPath, error)) {

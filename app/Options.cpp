@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <ostream>
+
+#include "engine/scene/SceneManager.h"
 
 namespace app {
 
@@ -22,6 +25,12 @@ bool ParseNumber(const std::string& text, T& out) {
         return ec == std::errc() && p == text.data() + text.size();
     }
 }
+
+// Frame times shorter than this vanish in the float clock. Unit: s.
+constexpr double MinDt = 1e-4;
+
+// A flag's value as quoted back: long ones cut short.
+std::string Shown(const std::string& v) { return v.size() > 60 ? v.substr(0, 60) + "..." : v; }
 
 }  // namespace
 
@@ -58,8 +67,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             }
             return args[++i];
         };
-        auto bad = [&](const std::string& v) {
-            err << "scraprun: " << a << ": \"" << v << "\" is not valid\n";
+        auto bad = [&](const std::string& v, const char* wanted = nullptr) {
+            err << "scraprun: " << a << ": \"" << Shown(v) << "\" is not valid";
+            if (wanted) err << " (" << wanted << ")";
+            err << "\n";
             return std::nullopt;
         };
         if (a == "--help" || a == "-h") o.help = true;
@@ -67,11 +78,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--check-scenes") o.checkScenes = true;
         else if (a == "--dt") {
+            // Frames are timed in float: a shorter frame would add nothing to the clock.
             auto v = value("seconds"); if (!v) return std::nullopt;
-            if (!ParseNumber(*v, o.dt) || o.dt <= 0.0 || o.dt > 1.0) return bad(*v);
+            if (!ParseNumber(*v, o.dt) || !(o.dt >= MinDt && o.dt <= 1.0))
+                return bad(*v, "seconds from 0.0001 to 1");
         } else if (a == "--seconds") {
             auto v = value("seconds"); if (!v) return std::nullopt;
-            double s; if (!ParseNumber(*v, s) || s < 0.0) return bad(*v);
+            double s; if (!ParseNumber(*v, s) || !std::isfinite(s) || s < 0.0) return bad(*v, "seconds, 0 or more");
             o.seconds = s;
         } else if (a == "--frames") {
             auto v = value("a count"); if (!v) return std::nullopt;
@@ -87,7 +100,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
                 !ParseNumber(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64)
                 return bad(*v);
-        } else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
+        } else if (a == "--scene") {
+            auto v = value("a scene name"); if (!v) return std::nullopt;
+            if (!engine::SceneManager::IsSceneName(*v)) return bad(*v, "letters, digits, _ and -, at most 100");
+            o.scene = *v;
+        }
         else if (a == "--prefs") { auto v = value("a file"); if (!v) return std::nullopt; o.prefsPath = *v; }
         else if (a == "--script") { auto v = value("a file"); if (!v) return std::nullopt; o.scriptPath = *v; }
         else if (a == "--screenshot") { auto v = value("a file"); if (!v) return std::nullopt; o.screenshotPath = *v; }
@@ -97,6 +114,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             err << "scraprun: unknown flag \"" << a << "\" (try --help)\n";
             return std::nullopt;
         }
+    }
+    if (o.screenshotFrame && o.frames && *o.screenshotFrame > *o.frames) {
+        err << "scraprun: --screenshot-frame " << *o.screenshotFrame << " is past the last frame (--frames "
+            << *o.frames << ")\n";
+        return std::nullopt;
+    }
+    if (o.screenshotFrame && !o.screenshotPath) {
+        err << "scraprun: --screenshot-frame needs --screenshot FILE\n";
+        return std::nullopt;
     }
     return o;
 }

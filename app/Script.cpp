@@ -1,7 +1,10 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,6 +42,28 @@ bool ToDouble(const std::string& s, double& out) {
     }
 }
 
+// Screen coordinates: a number that can be drawn.
+bool ToFinite(const std::string& s, double& out) {
+    return ToDouble(s, out) && std::isfinite(out) && std::fabs(out) < 1e9;
+}
+
+// Longest waits a script may ask for: anything longer is a typo that would hang the run.
+constexpr double MaxWaitSeconds = 86400.0;
+constexpr double MaxWaitFrames = 10'000'000.0;
+
+// Why "wait N" or "wait N frames" cannot run, or empty.
+std::string CheckWait(const std::vector<std::string>& w) {
+    const bool frames = w.size() == 3 && w[2] == "frames";
+    if (w.size() > 3 || (w.size() == 3 && !frames)) return "write wait N (seconds) or wait N frames";
+    double amount = 0.0;
+    if (!ToDouble(w[1], amount) || !std::isfinite(amount) || amount < 0.0)
+        return "wait needs a number of seconds or frames, 0 or more; got \"" + w[1] + "\"";
+    if (frames && amount != std::floor(amount)) return "wait " + w[1] + " frames: frames are whole";
+    if (amount > (frames ? MaxWaitFrames : MaxWaitSeconds))
+        return "wait " + w[1] + (frames ? " frames is more than 10000000 frames" : " is more than a day");
+    return {};
+}
+
 // Compares `actual` with `expected` by `op`; numbers numerically, anything else as text.
 bool Compare(const std::string& actual, const std::string& op, const std::string& expected) {
     double a, e;
@@ -61,9 +86,9 @@ bool IsOperator(const std::string& s) {
 // Splits "... finger N" off the end of a step.
 int TakeFinger(std::vector<std::string>& w) {
     if (w.size() >= 2 && w[w.size() - 2] == "finger") {
-        const int id = std::atoi(w.back().c_str());
+        const long id = std::strtol(w.back().c_str(), nullptr, 10);   // saturates, unlike atoi
         w.resize(w.size() - 2);
-        return id;
+        return static_cast<int>(std::clamp(id, -1000L, 1000L));
     }
     return 0;
 }
@@ -101,6 +126,11 @@ bool ReadField(engine::App& app, const std::string& target, std::string& out) {
 }  // namespace
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a script";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
@@ -142,6 +172,12 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
             error = name + ":" + std::to_string(number) + ": \"" + step.words[0] + "\" needs more words";
             return std::nullopt;
         }
+        if (step.words[0] == "wait") {
+            if (std::string why = CheckWait(step.words); !why.empty()) {
+                error = name + ":" + std::to_string(number) + ": " + why;
+                return std::nullopt;
+            }
+        }
         script._steps.push_back(std::move(step));
     }
     return script;
@@ -172,7 +208,8 @@ bool Script::Advance(engine::App& app, const ScriptHost& host) {
         const ScriptStep& step = _steps[_next];
         if (step.words[0] == "wait") {
             double amount;
-            if (!ToDouble(step.words[1], amount) || amount < 0) return Fail(step, "wait needs a number");
+            if (std::string why = CheckWait(step.words); !why.empty()) return Fail(step, why);
+            ToDouble(step.words[1], amount);
             _waiting = true;
             _waitFrames = step.words.size() >= 3 && step.words[2] == "frames";
             if (_waitFrames) _waitFrame = app.time.frameCount + static_cast<unsigned long long>(amount);
@@ -218,7 +255,7 @@ bool Script::Run(const ScriptStep& s, engine::App& app, const ScriptHost& host) 
     if (verb == "pointer") {
         const int id = TakeFinger(w);
         double x, y;
-        if (w.size() < 4 || !ToDouble(w[2], x) || !ToDouble(w[3], y)) return Fail(s, "pointer needs x and y");
+        if (w.size() < 4 || !ToFinite(w[2], x) || !ToFinite(w[3], y)) return Fail(s, "pointer needs x and y");
         const glm::vec2 p(static_cast<float>(x), static_cast<float>(y));
         if (w[1] == "down") input.PointerDown(id, p);
         else if (w[1] == "drag") input.PointerMove(id, p);
@@ -239,7 +276,7 @@ bool Script::Run(const ScriptStep& s, engine::App& app, const ScriptHost& host) 
         const int id = TakeFinger(w);
         glm::vec2 p;
         double dx, dy;
-        if (w.size() < 4 || !ToDouble(w[2], dx) || !ToDouble(w[3], dy)) return Fail(s, "drag needs an object and dx dy");
+        if (w.size() < 4 || !ToFinite(w[2], dx) || !ToFinite(w[3], dy)) return Fail(s, "drag needs an object and dx dy");
         if (!uiPoint(w[1], p)) return Fail(s, "no UI object \"" + w[1] + "\" on screen");
         p += glm::vec2(static_cast<float>(dx), static_cast<float>(dy));
         input.PointerMove(id, p);

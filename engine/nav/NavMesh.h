@@ -65,6 +65,7 @@ private:
 struct NavBuild {
     std::unique_ptr<NavMesh> mesh;
     std::string error;
+    bool tooLarge = false;   // failed because the geometry spans too far to cut into tiles
     NavBuildStats stats;
 };
 

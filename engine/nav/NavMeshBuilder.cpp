@@ -227,6 +227,9 @@ TileResult BuildTile(rcContext& ctx, const Job& job, int tx, int tz, Scratch& sc
     return out;
 }
 
+// Detour packs tile and polygon numbers into 22 bits of a 32-bit reference.
+constexpr int MaxTiles = 1 << 14;
+
 int NextPow2(int v) {
     int p = 1;
     while (p < v) p <<= 1;
@@ -304,15 +307,24 @@ NavBuild NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& set
     }
 
     job.tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
-    job.tilesX = std::max(1, static_cast<int>(std::ceil((job.max.x - job.min.x) / job.tileWorld)));
-    job.tilesZ = std::max(1, static_cast<int>(std::ceil((job.max.z - job.min.z) / job.tileWorld)));
-    const int tileCount = job.tilesX * job.tilesZ;
-    // Detour packs tile and polygon numbers into 22 bits of a 32-bit reference.
-    const int tileBits = Log2(NextPow2(tileCount));
-    if (tileBits > 14) {
-        result.error = "navigation mesh: " + std::to_string(tileCount) + " tiles is too many (at most 16384): raise tileSize";
+    // Counted in double: a far-flung collider must give a refusal, not an int overflow.
+    const double spanX = static_cast<double>(job.max.x) - job.min.x;
+    const double spanZ = static_cast<double>(job.max.z) - job.min.z;
+    const double tilesX = std::max(1.0, std::ceil(spanX / job.tileWorld));
+    const double tilesZ = std::max(1.0, std::ceil(spanZ / job.tileWorld));
+    if (!std::isfinite(spanX) || !std::isfinite(spanZ) || !std::isfinite(job.min.y) ||
+        !std::isfinite(job.max.y) || tilesX * tilesZ > MaxTiles) {
+        std::ostringstream why;
+        why << "navigation mesh: the static geometry spans " << spanX << " x " << spanZ
+            << " m, more than " << MaxTiles << " tiles of " << job.tileWorld << " m: raise tileSize or bring it closer";
+        result.error = why.str();
+        result.tooLarge = true;
         return result;
     }
+    job.tilesX = static_cast<int>(tilesX);
+    job.tilesZ = static_cast<int>(tilesZ);
+    const int tileCount = job.tilesX * job.tilesZ;
+    const int tileBits = Log2(NextPow2(tileCount));
     const int polyBits = std::min(16, 22 - tileBits);
     job.maxPolysPerTile = 1 << polyBits;
 

@@ -1,6 +1,10 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <ostream>
+#include <sstream>
 
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -54,6 +58,33 @@ void CollectNavGeometry(const Scene& scene, NavGeometry& out) {
     }
 }
 
+namespace {
+
+// The static collider farthest from the origin, or with a position that is not a number: the
+// one to look at when the layout is too large to cut into tiles.
+const SceneObject* FarthestCollider(const Scene& scene) {
+    const SceneObject* farthest = nullptr;
+    float farthestDistance = -1.0f;
+    auto consider = [&](const SceneObject& o) {
+        const glm::vec3 p = o.GetTransform().Position();
+        const float d = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+        if (std::isnan(d) || d > farthestDistance) {
+            farthest = &o;
+            farthestDistance = std::isnan(d) ? std::numeric_limits<float>::infinity() : d;
+        }
+    };
+    std::vector<HeightfieldProvider*> fields;
+    scene.FindAll(fields);
+    for (HeightfieldProvider* field : fields)
+        if (const auto* component = dynamic_cast<const Component*>(field)) consider(component->Object());
+    std::vector<BoxCollider*> boxes;
+    scene.FindAll(boxes);
+    for (BoxCollider* box : boxes) consider(box->Object());
+    return farthest;
+}
+
+}  // namespace
+
 bool NavMeshSurface::Build() {
     _due = false;
     NavGeometry geometry;
@@ -63,7 +94,17 @@ bool NavMeshSurface::Build() {
     if (_system) _system->MeshChanged(*this);
     _mesh = std::move(built.mesh);
     _error = std::move(built.error);
-    if (!_mesh && GetApp().log) *GetApp().log << Object().Path() << ": NavMeshSurface: " << _error << "\n";
+    if (!_mesh) {
+        if (const SceneObject* far = built.tooLarge ? FarthestCollider(GetScene()) : nullptr) {
+            const glm::vec3 p = far->GetTransform().Position();
+            std::ostringstream where;
+            where << "; the farthest collider is \"" << far->Path() << "\" at (" << p.x << ", " << p.y << ", " << p.z << ")";
+            _error += where.str();
+        }
+        if (GetApp().log)
+            *GetApp().log << "scene " << GetScene().Name() << ": " << Object().Path() << ": NavMeshSurface: " << _error
+                          << "; the scene runs without navigation\n";
+    }
     return _mesh != nullptr;
 }
 

@@ -41,23 +41,6 @@ std::string ReadTextFile(const std::string& path) {
     return ss.str();
 }
 
-nlohmann::json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, column = 1;
-        const size_t end = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') { ++line; column = 1; }
-            else ++column;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw SceneError(file + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                         ": malformed JSON: " + what);
-    }
-}
-
 ObjectDef ParseObject(const nlohmann::json& j, const std::string& file, const std::string& path,
                       const ComponentRegistry& registry, TemplateLibrary& templates) {
     if (!j.is_object()) throw SceneError(Where(file, path) + ": expected an object, got " + JsonKind(j));
@@ -185,6 +168,10 @@ std::shared_ptr<const ObjectDef> TemplateLibrary::Get(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         throw SceneError("\"" + name + "\" is not a template name");
     if (_loading.count(name)) throw SceneError("template \"" + name + "\" contains itself");
+    // Each template in a chain holds the next one's parse on the stack.
+    constexpr std::size_t MaxChain = 32;
+    if (_loading.size() >= MaxChain)
+        throw SceneError("template \"" + name + "\": templates nested more than " + std::to_string(MaxChain) + " deep");
     _loading.insert(name);
     struct Done {
         std::set<std::string>& s;

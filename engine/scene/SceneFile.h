@@ -39,7 +39,8 @@ private:
 
 // Reads a whole file; throws SceneError naming it when it cannot be read.
 std::string ReadTextFile(const std::string& path);
-// Parses JSON text; a syntax error becomes a SceneError with file, line and column.
+// Parses JSON text; a syntax error, a number no float holds or nesting deeper than 128 becomes
+// a SceneError with file, line and column, and the object, component and field when known.
 nlohmann::json ParseJson(const std::string& text, const std::string& file);
 
 SceneDef ParseScene(const nlohmann::json& json, const std::string& name, const std::string& file,

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -23,13 +24,28 @@ SceneManager::~SceneManager() {
 
 std::string SceneManager::PathOf(const std::string& name) const { return _directory + "/" + name + ".json"; }
 
+std::string SceneManager::NoScene(const std::string& name) const {
+    if (IsSceneName(name)) return PathOf(name) + ": no scene named \"" + name + "\"";
+    const std::string shown = name.size() > 40 ? name.substr(0, 40) + "..." : name;
+    return "\"" + shown + "\" is not a scene name (letters, digits, _ and -, at most " +
+           std::to_string(MaxSceneName) + ")";
+}
+
+bool SceneManager::IsSceneName(std::string_view name) {
+    if (name.empty() || name.size() > MaxSceneName) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
 bool SceneManager::Exists(const std::string& name) const {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
-    return std::filesystem::is_regular_file(PathOf(name));
+    if (!IsSceneName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(name), ec);
 }
 
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name) const {
-    if (!Exists(name)) throw SceneError(PathOf(name) + ": no scene named \"" + name + "\"");
+    if (!Exists(name)) throw SceneError(NoScene(name));
     SceneDef def = LoadSceneFile(PathOf(name), name, *_app.registry, *_app.templates);
     SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
     return builder.Build(_app, def);
@@ -43,7 +59,7 @@ std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(const std::string&
     AsyncLoad* raw = op.get();
     op->_worker = std::thread([this, raw] {
         try {
-            if (!Exists(raw->_name)) throw SceneError(PathOf(raw->_name) + ": no scene named \"" + raw->_name + "\"");
+            if (!Exists(raw->_name)) throw SceneError(NoScene(raw->_name));
             SceneDef def = LoadSceneFile(PathOf(raw->_name), raw->_name, *_app.registry, *_app.templates);
             raw->_progress = 0.3f;
             SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     SceneManager(App& app, std::string sceneDirectory);
     ~SceneManager();
 
+    // Scene names are file names: letters, digits, '_' and '-', at most MaxSceneName long, so
+    // no name reaches outside the scene folder or past a file system's limit.
+    static constexpr std::size_t MaxSceneName = 100;
+    static bool IsSceneName(std::string_view name);
     bool Exists(const std::string& name) const;
     // Parses and builds the scene now, on this thread. Throws SceneError.
     std::unique_ptr<Scene> Build(const std::string& name) const;
@@ -72,6 +77,7 @@ public:
 
 private:
     std::string PathOf(const std::string& name) const;
+    std::string NoScene(const std::string& name) const;   // why Build refuses `name`
     void Fail(const std::string& message);
 
     App& _app;
