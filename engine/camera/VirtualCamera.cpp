@@ -40,6 +40,12 @@ void VirtualCamera::Reflect(FieldVisitor& f) {
 }
 
 void VirtualCamera::UpdatePose(float dt) {
+    // A camera that was posed last frame was in use all along, even if something switched it
+    // off and on in between: jumping it to its target would throw its damping away.
+    const uint64_t frame = GetApp().time.frameCount;
+    if (_snap && _posed && frame <= _posedFrame + 1) _snap = false;
+    _posed = true;
+    _posedFrame = frame;
     Transform& t = GetTransform();
     glm::vec3 position = t.Position();
     if (SceneObject* target = follow.Get()) {

@@ -3,6 +3,9 @@
 // offset, looking at a target); the brain on the scene's camera takes the pose of the active
 // one each frame, with a short blend when the active one changes.
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -34,6 +37,8 @@ public:
 
 private:
     bool _snap = true;
+    bool _posed = false;
+    uint64_t _posedFrame = 0;  // the frame of the last UpdatePose
 };
 
 class CameraBrain final : public Behaviour {

@@ -28,25 +28,23 @@ void VehicleController::EarlySetup() {
 }
 
 void VehicleController::Frame() {
-    auto setActive = [](const std::vector<engine::Ref<engine::VirtualCamera>>& list, size_t i, bool on) {
-        if (i < list.size() && list[i]) list[i]->Object().SetActive(on);
-    };
-    for (size_t i = 0; i < leftCameras.size(); ++i) {
-        setActive(leftCameras, i, false);
-        setActive(rightCameras, i, false);
-        setActive(tpsCameras, i, false);
-    }
     const CameraTypes camera = GameController::GetCurrentCamera();
     const auto& list = camera == CameraTypes::Left    ? leftCameras
                        : camera == CameraTypes::Right ? rightCameras
                                                       : tpsCameras;
     const auto i = static_cast<size_t>(_index);
     // A scene whose lists do not match its cars has nothing sensible to show.
-    if (i >= list.size() || !list[i] || i >= vehicles.size() || !vehicles[i]) return;
-    engine::VirtualCamera& cam = *list[i];
-    cam.Object().SetActive(true);
-    cam.follow.Reset(&vehicles[i]->Object());
-    cam.lookAt.Reset(&vehicles[i]->Object());
+    const bool valid = i < list.size() && list[i] && i < vehicles.size() && vehicles[i];
+    engine::VirtualCamera* chosen = valid ? list[i].Get() : nullptr;
+    // Only cameras whose state changes are switched: switching the followed camera off and on
+    // again would restart it from where it wants to be, and its damping would never show.
+    for (const auto* cameras : {&leftCameras, &rightCameras, &tpsCameras})
+        for (const auto& ref : *cameras)
+            if (ref && ref.Get() != chosen && ref->Object().ActiveSelf()) ref->Object().SetActive(false);
+    if (!chosen) return;
+    if (!chosen->Object().ActiveSelf()) chosen->Object().SetActive(true);
+    chosen->follow.Reset(&vehicles[i]->Object());
+    chosen->lookAt.Reset(&vehicles[i]->Object());
 }
 
 }  // namespace game
