@@ -40,6 +40,7 @@
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/WheelController.h"
+#include "game/vehicle/WorldBounds.h"
 
 namespace game {
 
@@ -66,6 +67,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Delete>();
     r.Register<Vehicle>();
     r.Register<VehicleController>();
+    r.Register<WorldBounds>();
     r.Register<WheelController>();
     r.Register<Gun>();
     r.Register<Zombie>();

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
             const auto turn = test::FullLock(d, 60.0f);
             f["turn60"] = Fmt("%.0f°", turn.degrees);
             f["roll"] = Fmt("%.1f°", turn.maxRoll);
+            const auto power = test::FullLock(d, 40.0f, 3.0, true);
+            f["power"] = (power.spun ? "spun, " : "") + Fmt("%.0f°", power.maxSlip);
             const auto sprint = test::Sprint(d);
             f["to60"] = Seconds(sprint.to60);
             f["to100"] = Seconds(sprint.to100);
@@ -174,8 +176,11 @@ int main(int argc, char** argv) {
                 const auto r = test::DriveOffRoad(d, path, 60.0f);
                 f["off" + l] = std::string(r.crossed ? "crossed" : "stuck") + ", " + std::to_string(r.bodyContacts) +
                                (r.groundContacts ? " (" + std::to_string(r.groundContacts) + " ground)" : "") + ", " +
-                               Fmt("%.0f%%", 100.0f * r.healthLost / d.Car().maxHealth);
+                               Fmt("%.0f%%", 100.0f * r.healthLost / d.Car().maxHealth) +
+                               (r.crossed ? "" : Fmt(" at %.0f m", r.distance));
                 f["off" + l + "what"] = r.contacts;
+                f["off" + l + "line"] = Fmt("from (%.0f, ", path.start.x) + Fmt("%.0f) ", path.start.z) + Fmt("heading %.0f°", path.yaw) +
+                                        Fmt(", slowest %.0f km/h", r.lowestSpeed);
             }
             if (wanted("edge")) {
                 const auto e = test::DriveAtEdge(d);
@@ -189,10 +194,10 @@ int main(int argc, char** argv) {
           "Every car un-upgraded, driven by script (`build/bench/vehicle/driving_report`). Where a figure changed, the old "
           "one is shown before the arrow.\n\n";
     WriteTable(md, {"Handling (open field)",
-                    "Full lock for 2 s at 60 km/h; braking to a standstill (in brackets where the car cannot reach 100 "
+                    "Full lock for 2 s at 60 km/h; the largest slip angle with full lock and the gas held for 3 s from 40 km/h; braking to a standstill (in brackets where the car cannot reach 100 "
                     "km/h itself); heading change in the 3 s after letting go of the steering after two full-lock swerves "
                     "at 80 km/h, and the largest slip angle then; full gas from rest.",
-                    {{"turn60", "2 s lock at 60"}, {"roll", "body roll"}, {"brake100", "100-0"}, {"brake80", "80-0"},
+                    {{"turn60", "2 s lock at 60"}, {"roll", "body roll"}, {"power", "lock + gas at 40: slip"}, {"brake100", "100-0"}, {"brake80", "80-0"},
                      {"dive", "dive"}, {"slalom", "after slalom"}, {"slip", "slip"}, {"to60", "0-60"},
                      {"to100", "0-100"}, {"top", "top km/h"}, {"shifts", "shifts up at km/h"}}},
                rows, now, before);
@@ -209,6 +214,9 @@ int main(int argc, char** argv) {
                     "On a line square off the road, clear of props, the first one gentle enough; body contacts (ground "
                     "among them) and health lost.",
                     {{"offL1", "Level 1"}, {"offL2", "Level 2"}, {"offL3", "Level 3"}, {"offL4", "Level 4"}}},
+               rows, now, before);
+    WriteTable(md, {"Off-road lines", "Where each line starts (world x, z), which way it heads, and the slowest the car went on it.",
+                    {{"offL1line", "Level 1"}, {"offL2line", "Level 2"}, {"offL3line", "Level 3"}, {"offL4line", "Level 4"}}},
                rows, now, before);
     WriteTable(md, {"Off-road contacts", "",
                     {{"offL1what", "Level 1"}, {"offL2what", "Level 2"}, {"offL3what", "Level 3"}, {"offL4what", "Level 4"}}},

@@ -313,6 +313,8 @@ void WheelCollider::Reflect(FieldVisitor& f) {
     f.Field("damper", damper, {.unit = "N s/m", .min = 0, .max = 1e6});
     f.Field("targetPosition", targetPosition, {.min = 0, .max = 1});
     f.Field("forceAppPointDistance", forceAppPointDistance, {.unit = "m", .min = 0});
+    f.Field("bumpStop", bumpStop, {.min = 1, .max = 1000});
+    f.Field("antiRoll", antiRoll, {.unit = "N/m", .min = 0, .max = 1e7});
     ReflectCurve(f, "forwardFriction", forwardFriction);
     ReflectCurve(f, "sidewaysFriction", sidewaysFriction);
 }
@@ -334,6 +336,8 @@ WheelSettings WheelCollider::Settings() const {
     s.damper = damper;
     s.targetPosition = targetPosition;
     s.forceAppPointDistance = std::min(forceAppPointDistance, 2.0f * radius);
+    s.bumpStop = bumpStop;
+    s.antiRoll = antiRoll;
     s.forwardFriction = forwardFriction;
     s.sidewaysFriction = sidewaysFriction;
     return s;

@@ -180,6 +180,8 @@ public:
     float damper = 4500.0f;
     float targetPosition = 0.5f;
     float forceAppPointDistance = 0.0f;
+    float bumpStop = 10.0f;
+    float antiRoll = 0.0f;
     FrictionCurve forwardFriction = DefaultForwardFriction();
     FrictionCurve sidewaysFriction = DefaultSidewaysFriction();
 

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRadPerSecToRpm = 60.0f / kTwoPi;
-// Past full compression the bump stop takes over, this many times stiffer than the spring.
-constexpr float kBumpStopFactor = 10.0f;
 // Friction sees at most this many times the wheel's static load: bumps spike the suspension
 // force, and grip that follows the spike throws the car around.
 constexpr float kLoadCapFactor = 3.0f;
@@ -43,6 +41,7 @@ std::string CheckSettings(const WheelSettings& s) {
                           range("targetPosition", s.targetPosition, 0.0f, 1.0f),
                           range("dampingRate", s.dampingRate, 0.0f, 1e4f),
                           range("rollingResistance", s.rollingResistance, 0.0f, 0.5f),
+                          range("bumpStop", s.bumpStop, 1.0f, 1000.0f), range("antiRoll", s.antiRoll, 0.0f, 1e7f),
                           range("forceAppPointDistance", s.forceAppPointDistance, 0.0f, 2.0f * s.radius),
                           CheckFriction("forwardFriction", s.forwardFriction),
                           CheckFriction("sidewaysFriction", s.sidewaysFriction)})
@@ -94,6 +93,21 @@ void ShareMass(PhysicsWorld::Impl& I, BodyRecord& b) {
             std::fill(m.begin(), m.end(), b.mass / static_cast<double>(n));
     }
     for (size_t i = 0; i < n; ++i) I.wheels.At(b.wheels[i]).sprungMass = static_cast<float>(m[i]);
+    // Anti-roll partners: the nearest wheel on the other side of the same axle.
+    for (size_t i = 0; i < n; ++i) {
+        WheelRecord& w = I.wheels.At(b.wheels[i]);
+        w.opposite = kNoSlot;
+        float best = 0.15f;  // m along the body an axle may be out of line
+        for (size_t j = 0; j < n; ++j) {
+            const WheelSettings& o = I.wheels.At(b.wheels[j]).settings;
+            if (i == j || (o.mountPoint.x > 0.0f) == (w.settings.mountPoint.x > 0.0f)) continue;
+            const float dz = std::fabs(o.mountPoint.z - w.settings.mountPoint.z);
+            if (dz < best) {
+                best = dz;
+                w.opposite = b.wheels[j];
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -169,7 +183,13 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
             const float weight = w.sprungMass * std::max(0.0f, -g.dot(up));
             const float compressionSpeed = -velocity.dot(up);
             float spring = weight + s.spring * (compression - s.targetPosition * travel) + s.damper * compressionSpeed;
-            if (compression > travel) spring += kBumpStopFactor * std::max(s.spring, weight / travel) * (compression - travel);
+            if (compression > travel) spring += s.bumpStop * std::max(s.spring, weight / travel) * (compression - travel);
+            if (s.antiRoll > 0.0f && w.opposite != kNoSlot && wheels.IsLive(w.opposite) &&
+                wheels.At(w.opposite).bodySlot == w.bodySlot) {
+                const WheelRecord& o = wheels.At(w.opposite);
+                const float other = o.state.isGrounded ? o.settings.suspensionDistance - o.extension : 0.0f;
+                spring += s.antiRoll * (std::clamp(compression, 0.0f, travel) - other);
+            }
             spring = std::max(spring, 0.0f);
             const float staticLoad = w.sprungMass * g.length();
             const float load = staticLoad > 0.0f ? std::min(spring, kLoadCapFactor * staticLoad) : spring;

@@ -28,6 +28,12 @@ struct WheelSettings {
     // m above the contact, along the body's up axis, where the tyre forces act; higher is
     // less roll and pitch [0, 2 * radius].
     float forceAppPointDistance = 0.0f;
+    // Past full compression the bump stop takes the load, this many times stiffer than the
+    // spring; a stiff one keeps hard landings off the body [1, 1000].
+    float bumpStop = 10.0f;
+    // N/m of anti-roll bar to the wheel opposite (same axle, other side): the difference of
+    // their compressions pushes them back level, so the body leans less in turns [0, 1e7].
+    float antiRoll = 0.0f;
     FrictionCurve forwardFriction = DefaultForwardFriction();
     FrictionCurve sidewaysFriction = DefaultSidewaysFriction();
     uint32_t groundLayerMask = ~0u;   // layers the wheel stands on

@@ -63,6 +63,7 @@ struct WheelRecord {
     float spinAngle = 0.0f;   // rad
     float sprungMass = 0.0f;  // kg
     float extension = 0.0f;   // m below the mount point
+    uint32_t opposite = kNoSlot;  // the wheel across the axle, for the anti-roll bar
     WheelState state;
 };
 

@@ -52,6 +52,8 @@ void Terrain::Reflect(FieldVisitor& f) {
     f.Field("roadWidth", roadWidth, {.unit = "m", .min = 0});
     f.Field("roadShoulder", roadShoulder, {.unit = "m", .min = 0});
     f.Field("roadDepth", roadDepth, {.unit = "m"});
+    f.Field("rimHeight", rimHeight, {.unit = "m", .min = 0});
+    f.Field("rimWidth", rimWidth, {.unit = "m", .min = 0.01});
     f.Field("colorLow", colorLow);
     f.Field("colorHigh", colorHigh);
     f.Field("roadColor", roadColor);
@@ -65,6 +67,46 @@ float Terrain::RoadWeight(float x, float z) const {
     if (d <= half) return 1.0f;
     if (roadShoulder <= 0.0f) return 0.0f;
     return 1.0f - Smooth(std::clamp((d - half) / roadShoulder, 0.0f, 1.0f));
+}
+
+float Terrain::RimLift(float x, float z) const {
+    if (rimHeight <= 0.0f || rimWidth <= 0.0f) return 0.0f;
+    const float edge = std::min({x, z, size - x, size - z});
+    const float t = std::clamp(1.0f - edge / rimWidth, 0.0f, 1.0f);  // 0 inside, 1 at the edge
+    // The outer third is the cliff; inside it a low berm warns of it.
+    constexpr float kCliffFrom = 0.65f;
+    const float berm = 0.08f * rimHeight;
+    if (t < kCliffFrom) return berm * Smooth(t / kCliffFrom);
+    return berm + (rimHeight - berm) * Smooth((t - kCliffFrom) / (1.0f - kCliffFrom));
+}
+
+bool Terrain::Covers(const glm::vec3& world) const {
+    const glm::vec3 local = world - GetTransform().Position();
+    return local.x >= 0.0f && local.z >= 0.0f && local.x <= size && local.z <= size;
+}
+
+bool Terrain::NearestRoadPoint(const glm::vec3& world, glm::vec3& point, glm::vec3& direction) {
+    if (road.size() < 2) return false;
+    const glm::vec3 corner = GetTransform().Position();
+    const glm::vec2 p(world.x - corner.x, world.z - corner.z);
+    float best = 1e30f;
+    glm::vec2 at(0.0f), dir(0.0f, 1.0f);
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        const glm::vec2 a = road[i], ab = road[i + 1] - a;
+        const float len2 = glm::dot(ab, ab);
+        if (len2 <= 0.0f) continue;
+        const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+        const glm::vec2 q = a + ab * t;
+        const float d = glm::dot(p - q, p - q);
+        if (d < best) {
+            best = d;
+            at = q;
+            dir = ab / std::sqrt(len2);
+        }
+    }
+    point = {corner.x + at.x, corner.y + HeightAtLocal(at.x, at.y), corner.z + at.y};
+    direction = {dir.x, 0.0f, dir.y};
+    return true;
 }
 
 void Terrain::Build() {
@@ -94,7 +136,7 @@ void Terrain::Build() {
             const float hills = sum / norm * height;
             const float roadLevel = broad * height - roadDepth;
             const float w = RoadWeight(x, z);
-            _shape.heights[static_cast<size_t>(zi) * n + xi] = baseHeight + hills + (roadLevel - hills) * w;
+            _shape.heights[static_cast<size_t>(zi) * n + xi] = baseHeight + hills + (roadLevel - hills) * w + RimLift(x, z);
         }
     }
     _built = true;

@@ -31,6 +31,11 @@ public:
     float roadWidth = 8.0f;       // m, flat part [>= 0]
     float roadShoulder = 6.0f;    // m over which the road blends into the hills [>= 0]
     float roadDepth = 0.3f;       // m the road sits below its surroundings
+    // The playfield's edge: within rimWidth of the square's sides the ground rises, first in
+    // a low berm a car can see and drive up, then in a cliff it cannot, rimHeight in all. A
+    // terrain with a rim bounds the world (WorldBounds); 0 leaves the ground as it is.
+    float rimHeight = 14.0f;      // m [>= 0]
+    float rimWidth = 10.0f;       // m [> 0]
     glm::vec3 colorLow{0.42f, 0.36f, 0.24f};   // dirt in the hollows
     glm::vec3 colorHigh{0.36f, 0.48f, 0.22f};  // grass on the tops
     glm::vec3 roadColor{0.50f, 0.43f, 0.33f};
@@ -43,6 +48,14 @@ public:
     float HeightAt(const glm::vec3& world);
     // How much of the road is at this sample, 0..1 (for colouring).
     float RoadWeight(float x, float z) const;
+    // Height the rim adds at terrain-local (x, z).
+    float RimLift(float x, float z) const;
+    bool HasRim() const { return rimHeight > 0.0f; }
+    // Whether the world point lies over the terrain's square.
+    bool Covers(const glm::vec3& world) const;
+    // The point of the road's centre line nearest a world point (on the ground), and the road's
+    // direction there, towards its end. False when there is no road.
+    bool NearestRoadPoint(const glm::vec3& world, glm::vec3& point, glm::vec3& direction);
 
 private:
     void Build();

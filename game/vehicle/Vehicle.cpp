@@ -49,6 +49,7 @@ void Vehicle::Reflect(engine::FieldVisitor& f) {
     f.Field("skillCooldown", skillCooldown, {.unit = "s"});
     f.Field("skillPower", skillPower);
     f.Field("ammo", ammo, {.min = 0});
+    f.Field("gearRatio", gearRatio);
     f.Field("turnWheel", turnWheel);
     f.Field("gasParticles", gasParticles);
     f.Field("boostParticles", boostParticles);
@@ -102,6 +103,8 @@ void Vehicle::Create() {
 
     _wheels.clear();
     self.GetComponentsInChildren(_wheels);
+    for (size_t i = 0; i < gearRatio.size() && i < 5; ++i)
+        if (gearRatio[i] > 0.0f) _gearRatio[i] = gearRatio[i];
 
     const QualityTypes quality = GameController::GetCurrentQuality();
     if (lightsObject) lightsObject->SetActive(quality > QualityTypes::VeryLow);

@@ -3,6 +3,7 @@
 // its saved upgrade levels), its driving physics step, its fuel, boost, damage, sounds, lights
 // and effects, and the views the HUD, the enemies, the pickups and the rewarded actions read.
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -85,6 +86,7 @@ public:
     engine::AudioSource* DamageSource() const { return _damageSource; }
     engine::AudioSource* BoostSource() const { return _boostSource; }
     SteeringTypes SteeringType() const { return _steeringType; }
+    float GearRatio(int gear) const { return _gearRatio[std::clamp(gear, 0, 4)]; }
 
     // Scene data.
     game::VehicleType vehicleType = game::VehicleType::Normal;
@@ -107,6 +109,8 @@ public:
     float skillCooldown = 3.75f;          // s between skill uses
     float skillPower = 1.45f;             // jump speed (m/s), or heal amount
     int ammo = 0;
+    // The five gear ratios, first gear first; a car's own set replaces the class's at creation.
+    std::vector<float> gearRatio;
     std::vector<engine::Ref<engine::WheelCollider>> turnWheel;
     std::vector<engine::Ref<engine::ParticleEffect>> gasParticles;
     std::vector<engine::Ref<engine::ParticleEffect>> boostParticles;

@@ -28,6 +28,8 @@ constexpr float kRampLipZ = 94.85f;
 constexpr glm::vec3 kRoughCorner{30.0f, -0.6f, 20.0f};
 constexpr float kRoughSize = 96.0f;
 constexpr glm::vec3 kWallCentre{-25.0f, 0.0f, 40.0f};
+// m an off-road run goes at its speed before it counts: the wheels come up to speed.
+constexpr float kRunIn = 12.0f;
 
 bool AnyWheelDown(game::Vehicle& car) {
     for (auto* w : car.Wheels())
@@ -360,9 +362,8 @@ OffRoadPath FindOffRoadPath(TestApp& app, int level) {
                         const glm::vec2 across(dir.y * side, -dir.x * side);
                         const glm::vec2 heading = across * std::cos(k) + dir * std::sin(k);
                         const glm::vec2 from = a + dir * s + across * (terrain->roadWidth * 0.5f + terrain->roadShoulder + 2.0f);
-                        const glm::vec2 to = from + heading * (length + 20.0f);
-                        const glm::vec2 runUp = from - heading * 25.0f;
-                        if (!inside(runUp) || !inside(to) || !clear(runUp, to) || steepest(from, to) > gentle) continue;
+                        const glm::vec2 to = from + heading * (length + kRunIn + 8.0f);
+                        if (!inside(from) || !inside(to) || !clear(from, to) || steepest(from, to) > gentle) continue;
                         OffRoadPath path;
                         path.start = {corner.x + from.x, 0.0f, corner.z + from.y};
                         path.yaw = std::atan2(heading.x, heading.y) * kDegrees;
@@ -380,10 +381,10 @@ CrossingRun DriveOffRoad(Driver& d, const OffRoadPath& path, float kmh) {
     CrossingRun run;
     const float yaw = path.yaw / kDegrees;
     const glm::vec3 dir(std::sin(yaw), 0.0f, std::cos(yaw));
-    const glm::vec3 runUp = path.start - dir * 25.0f;
-    d.Launch(runUp, path.yaw, kmh);
+    d.Launch(path.start, path.yaw, kmh);
     game::Vehicle& car = d.Car();
-    auto progress = [&] { return glm::dot(d.Position() - path.start, dir); };
+    const glm::vec3 from = path.start + dir * kRunIn;
+    auto progress = [&] { return glm::dot(d.Position() - from, dir); };
     d.Cruise(kmh, 5.0, [&] { return progress() >= 0.0f; }, 0.0f);
     d.Log().contacts.clear();
     const float health = car.health;

@@ -42,16 +42,18 @@ void ArriveAt(Driver& d, const glm::vec3& at, float kmh) {
 
 }  // namespace
 
-TurnRun FullLock(Driver& d, float kmh) {
+TurnRun FullLock(Driver& d, float kmh, double seconds, bool fullGas) {
     TurnRun run;
     ArriveAt(d, {0.0f, 0.0f, -1500.0f}, kmh);
     const float start = d.Heading();
-    for (double t = 0.0; t < 2.0; t += Driver::kFrame) {
-        d.CruiseFrame(kmh, 1.0f);
+    for (double t = 0.0; t < seconds; t += Driver::kFrame) {
+        d.CruiseFrame(fullGas ? 1000.0f : kmh, 1.0f);
+        run.maxSlip = std::max(run.maxSlip, SlipAngle(d.Car()));
         run.maxRoll = std::max(run.maxRoll, std::fabs(Roll(d.Car())));
     }
     run.degrees = d.Heading() - start;
     run.endSpeed = d.Speed();
+    run.spun = run.maxSlip > 35.0f;
     game::Vehicle::Gas = false;
     game::Vehicle::HorizontalInput = 0.0f;
     return run;

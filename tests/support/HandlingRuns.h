@@ -9,12 +9,15 @@
 namespace test {
 
 struct TurnRun {
-    float degrees = 0.0f;    // heading change over 2 s of full lock
+    float degrees = 0.0f;    // heading change over the run
     float maxRoll = 0.0f;    // degrees of body roll
+    float maxSlip = 0.0f;    // degrees between heading and travel
     float endSpeed = 0.0f;   // km/h
+    bool spun = false;
 };
-// Full lock to the right for 2 s from `kmh`, the cruise control holding the speed.
-TurnRun FullLock(Driver& d, float kmh);
+// Full lock to the right from `kmh`, the cruise control holding the speed with the gas, or
+// the gas held all the way.
+TurnRun FullLock(Driver& d, float kmh, double seconds = 2.0, bool fullGas = false);
 
 struct BrakeRun {
     float fromKmh = 0.0f;

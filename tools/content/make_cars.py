@@ -26,16 +26,53 @@ STATS = {
 SKILL = {"Fustang": "OldSedanVip", "KnightRider": "KnightRider"}
 
 # Shape and running gear. Lengths in metres. axles: z of each axle from the body centre (front
-# first); track: half the distance between left and right wheels.
+# first); track: half the distance between left and right wheels; clear: how far the hull's
+# underside stays above the ground with the suspension fully compressed (the bump stop holds
+# it there), so the wheels take landings, dips and ramp feet and the body only meets what it
+# is seen to hit; travel: suspension travel; com: centre of mass; drag: air drag.
 GEAR = {
-    "Hatchback":   dict(body=(1.70, 0.62, 3.80), cabin=(1.56, 0.55, 1.9, -0.25), colour=(0.85, 0.22, 0.16), radius=0.33, track=0.78, axles=(1.22, -1.18), mount=0.05, travel=0.22, spring=38000, damper=4200, com=(0, -0.15, 0.15), drag=2.2),
-    "Sedan":       dict(body=(1.80, 0.58, 4.50), cabin=(1.62, 0.52, 2.3, -0.15), colour=(0.20, 0.34, 0.66), radius=0.34, track=0.80, axles=(1.45, -1.40), mount=0.04, travel=0.20, spring=36000, damper=4000, com=(0, -0.18, 0.10), drag=2.0),
-    "Pickup":      dict(body=(1.95, 0.75, 5.10), cabin=(1.80, 0.72, 1.7, 0.55), colour=(0.88, 0.62, 0.14), radius=0.40, track=0.88, axles=(1.65, -1.60), mount=0.12, travel=0.30, spring=42000, damper=5200, com=(0, -0.20, 0.30), drag=2.5),
-    "Bugee":       dict(body=(1.75, 0.45, 3.40), cabin=(1.30, 0.55, 1.2, -0.35), colour=(0.30, 0.62, 0.24), radius=0.42, track=0.86, axles=(1.20, -1.15), mount=0.15, travel=0.40, spring=26000, damper=3400, com=(0, -0.22, 0.0), drag=2.3),
-    "Military6X6": dict(body=(2.30, 0.95, 5.60), cabin=(2.10, 0.80, 2.2, 1.0), colour=(0.33, 0.38, 0.22), radius=0.50, track=1.02, axles=(1.85, -0.55, -1.90), mount=0.20, travel=0.35, spring=60000, damper=7500, com=(0, -0.30, 0.10), drag=2.8),
-    "Fustang":     dict(body=(1.90, 0.58, 4.70), cabin=(1.60, 0.48, 1.9, -0.35), colour=(0.92, 0.80, 0.20), radius=0.36, track=0.84, axles=(1.50, -1.45), mount=0.02, travel=0.18, spring=40000, damper=4600, com=(0, -0.20, 0.0), drag=2.1),
-    "KnightRider": dict(body=(1.85, 0.50, 4.70), cabin=(1.55, 0.42, 2.0, -0.30), colour=(0.08, 0.08, 0.10), radius=0.34, track=0.82, axles=(1.50, -1.42), mount=0.0, travel=0.16, spring=42000, damper=4800, com=(0, -0.22, 0.0), drag=1.9),
+    "Hatchback":   dict(body=(1.70, 0.62, 3.80), cabin=(1.56, 0.55, 1.9, -0.25), colour=(0.85, 0.22, 0.16), radius=0.33, track=0.78, axles=(1.22, -1.18), clear=0.16, travel=0.40, spring=36000, damper=4600, com=(0, -0.30, 0.12), drag=1.25),
+    "Sedan":       dict(body=(1.80, 0.58, 4.50), cabin=(1.62, 0.52, 2.3, -0.15), colour=(0.20, 0.34, 0.66), radius=0.34, track=0.80, axles=(1.45, -1.40), clear=0.16, travel=0.40, spring=34000, damper=4400, com=(0, -0.30, 0.08), drag=1.15),
+    "Pickup":      dict(body=(1.95, 0.75, 5.10), cabin=(1.80, 0.72, 1.7, 0.55), colour=(0.88, 0.62, 0.14), radius=0.40, track=0.88, axles=(1.65, -1.60), clear=0.20, travel=0.46, spring=40000, damper=5600, com=(0, -0.36, 0.25), drag=1.4),
+    "Bugee":       dict(body=(1.75, 0.45, 3.40), cabin=(1.30, 0.55, 1.2, -0.35), colour=(0.30, 0.62, 0.24), radius=0.42, track=0.86, axles=(1.20, -1.15), clear=0.20, travel=0.50, spring=26000, damper=3600, com=(0, -0.26, 0.0), drag=1.3),
+    "Military6X6": dict(body=(2.30, 0.95, 5.60), cabin=(2.10, 0.80, 2.2, 1.0), colour=(0.33, 0.38, 0.22), radius=0.50, track=1.02, axles=(1.85, -0.55, -1.90), clear=0.24, travel=0.50, spring=48000, damper=7000, com=(0, -0.50, 0.10), drag=1.5),
+    "Fustang":     dict(body=(1.90, 0.58, 4.70), cabin=(1.60, 0.48, 1.9, -0.35), colour=(0.92, 0.80, 0.20), radius=0.36, track=0.84, axles=(1.50, -1.45), clear=0.16, travel=0.38, spring=38000, damper=4800, com=(0, -0.30, 0.0), drag=1.2),
+    "KnightRider": dict(body=(1.85, 0.50, 4.70), cabin=(1.55, 0.42, 2.0, -0.30), colour=(0.08, 0.08, 0.10), radius=0.34, track=0.82, axles=(1.50, -1.42), clear=0.16, travel=0.36, spring=40000, damper=5000, com=(0, -0.28, 0.0), drag=1.1),
 }
+
+# The gearbox: the speeds (km/h) at which each car changes up. The ratios follow from them and
+# the wheel size, as the car changes up at 6000 engine rpm and the engine turns ratio x 10
+# times the front wheels; the top ratio is the last one x TOP_STEP.
+SHIFTS = {
+    "Hatchback":   (36, 60, 85, 112),
+    "Sedan":       (36, 62, 88, 118),
+    "Pickup":      (38, 64, 90, 118),
+    "Bugee":       (40, 66, 92, 120),
+    "Military6X6": (38, 64, 92, 122),
+    "Fustang":     (40, 68, 98, 128),
+    "KnightRider": (42, 72, 104, 136),
+}
+TOP_STEP = 0.78
+
+
+def gear_ratios(name):
+    r = GEAR[name]["radius"]
+    # km/h of the car with the engine at 6000 rpm in a gear of ratio 1.
+    per_ratio = 6000 / 10 * 2 * math.pi * r / 60 * 3.6
+    ratios = [per_ratio / v for v in SHIFTS[name]]
+    # The motor halves every ratio above 2, so a first gear above 2 would pull weaker than second.
+    ratios[0] = min(ratios[0], 2.0)
+    ratios.append(ratios[-1] * TOP_STEP)
+    return [round(x, 3) for x in ratios]
+
+
+def wheel_mount_y(g):
+    """Wheel centre with the suspension fully compressed, from the body centre."""
+    return g["radius"] - g["body"][1] / 2 - g["clear"]
+
+
+def rest_wheel_y(g):
+    return wheel_mount_y(g) - g["travel"] * 0.5
 
 
 # Looks: nothing below changes how a car drives (the colliders, masses and wheels above do);
@@ -182,7 +219,7 @@ def body(name, g):
             parts.append(part("BedFront", "Box", (bw, 0.32, 0.08), paint, (0, top + 0.16, bed_front - 0.04)))
 
     # Wheel wells: dark discs on the body's sides around each wheel.
-    wheel_y = g["mount"] - 0.05 - g["travel"] * 0.5
+    wheel_y = rest_wheel_y(g)
     for i, z in enumerate(g["axles"]):
         for sx in (-1, 1):
             parts.append(part("Arch%d%s" % (i, "L" if sx < 0 else "R"), "Cylinder", (2 * r + 0.14, 0.02, 2 * r + 0.14), (0.04, 0.04, 0.045),
@@ -229,6 +266,16 @@ def mesh(shape, size, colour, offset=(0, 0, 0), emissive=None, shadows=True):
     return m
 
 
+# Tyres: (extremum slip, extremum value, asymptote slip, asymptote value); each car's
+# wheelStiffness statistic scales them.
+FORWARD_GRIP = (0.3, 0.66, 0.8, 0.62)
+FRONT_GRIP = (0.22, 0.90, 0.6, 0.74)
+REAR_GRIP = (0.22, 0.98, 0.6, 0.82)
+BUMP_STOP = 40        # x the spring, past full compression
+ANTI_ROLL = 0.2       # x the spring
+OVERHANG_SLOPE = 35   # degrees
+
+
 def curve(es, ev, as_, av):
     return {"extremumSlip": es, "extremumValue": ev, "asymptoteSlip": as_, "asymptoteValue": av, "stiffness": 1.0}
 
@@ -256,25 +303,30 @@ def car(name):
             wn = names[len(wheels)]
             wheels.append({
                 "name": wn,
-                "position": [x, g["mount"] - 0.05, z],
+                "position": [x, wheel_mount_y(g), z],
                 "components": [
                     {"type": "WheelCollider", "radius": r, "mass": 20 if r < 0.45 else 35,
                      "suspensionDistance": g["travel"], "spring": g["spring"], "damper": g["damper"],
-                     "targetPosition": 0.5, "forceAppPointDistance": round(r * 0.6, 3),
-                     "forwardFriction": curve(0.4, 0.55, 0.8, 0.42),
-                     "sidewaysFriction": curve(0.25, 0.48, 0.6, 0.36)},
+                     "targetPosition": 0.5, "bumpStop": BUMP_STOP, "antiRoll": round(g["spring"] * ANTI_ROLL),
+                     # Low, so the body leans and dives visibly.
+                     "forceAppPointDistance": round(r * 0.1, 3),
+                     "forwardFriction": curve(*FORWARD_GRIP),
+                     # The rear grips a little more than the front: a car pushes wide before it
+                     # spins, and straightens itself when the steering is let go.
+                     "sidewaysFriction": curve(*(FRONT_GRIP if i == 0 else REAR_GRIP))},
                     {"type": "WheelController", "wheelModel": "/Models/" + wn, "localRotOffset": [0, 0, 90]},
                 ],
             })
             models.append({
                 "name": wn,
-                "position": [x, g["mount"] - 0.05 - g["travel"] * 0.5, z],
+                "position": [x, rest_wheel_y(g), z],
                 "components": [mesh("Cylinder", (2 * r, tyre_w, 2 * r), (0.09, 0.09, 0.1))],
                 "children": [{"name": "Hub", "components": [mesh("Cylinder", (r * 1.25, tyre_w + 0.02, r * 1.25), rim)],
                               "children": [{"name": "Cap", "components": [mesh("Cylinder", (r * 0.45, tyre_w + 0.05, r * 0.45), (0.3, 0.3, 0.32))]}]}],
             })
     front_z = bl / 2
     body_obj, lamp_y, tail_y = body(name, g)
+    hull, body_parts = body_colliders(g)
     brake = {"type": "Light", "kind": "Point", "color": [1.0, 0.1, 0.05], "intensity": 2, "range": 4, "glowSize": 0.55}
     head = {"type": "Light", "kind": "Spot", "color": [1.0, 0.95, 0.8], "intensity": 3, "range": 30, "spotAngle": 50}
     lights = {
@@ -310,6 +362,7 @@ def car(name):
         "durability": s["durability"], "maxBoost": s["boostFuel"], "boostForce": s["boostPower"], "boostRegen": s["regen"],
         "idlingFuelConsumption": s["idle"], "gasFuelConsumption": s["gas"], "wheelStiffness": s["stiffness"],
         "skillCooldown": s.get("skillCooldown", 10), "skillPower": s.get("skillPower", 0), "ammo": s["ammo"],
+        "gearRatio": gear_ratios(name),
         "turnWheel": ["Wheels/" + names[0], "Wheels/" + names[1]],
         "gasParticles": ["Exhaust"], "boostParticles": ["BoostFlame"],
         "boostClip": "boost", "rolling": "engine_loop", "stopping": "engine_stop", "damageSound": "crash",
@@ -317,14 +370,60 @@ def car(name):
     return {
         "name": name, "tag": "Vehicle",
         "components": [
-            {"type": "RigidBody", "mass": s["mass"], "drag": 0.005, "angularDrag": 0.6, "airDrag": g["drag"]},
-            # The body's collider stops short of the wheels' reach, so ramps and bumps meet the
-            # tyres first (a body touching anything counts as a crash).
-            {"type": "BoxCollider", "center": [0, body_y + 0.22, 0], "size": [bw, bh + 0.1, bl]},
+            {"type": "RigidBody", "mass": s["mass"], "drag": 0.005, "angularDrag": 0.8, "airDrag": g["drag"]},
+            hull,
             vehicle,
+            {"type": "WorldBounds"},
         ],
-        "children": children,
+        "children": body_parts + children,
     }
+
+
+def body_colliders(g):
+    """The body as the physics sees it (a body touching anything counts as a crash): the hull
+    between the axles at its drawn underside; the overhangs ahead of the front and behind the
+    rear wheels lifted so that a slope of OVERHANG_SLOPE from the wheel's contact, suspension
+    fully compressed, passes under them (ramp feet, landings nose first, the edge of a dip);
+    and the cabin. The hull box is on the car itself, so triggers (pickups, the finish,
+    projectiles) meet the tagged car there; the others are untagged children, whose contacts
+    still reach the car as crashes but which triggers pass over, so nothing counts twice.
+    Returns the hull's collider and the children."""
+    bw, bh, bl = g["body"]
+    cw, ch, cl, cz = g["cabin"]
+    front_axle, rear_axle = g["axles"][0], g["axles"][-1]
+    ground = wheel_mount_y(g) - g["radius"]
+    bottom, top = -bh / 2, bh / 2
+
+    def collider(x0, x1, y0, y1, z0, z1):
+        return {"type": "BoxCollider", "center": [0, round((y0 + y1) / 2, 4), round((z0 + z1) / 2, 4)],
+                "size": [round(x1 - x0, 4), round(y1 - y0, 4), round(z1 - z0, 4)]}
+
+    def box(name, x0, x1, y0, y1, z0, z1):
+        return {"name": name, "components": [collider(x0, x1, y0, y1, z0, z1)]}
+
+    slope = math.tan(math.radians(OVERHANG_SLOPE))
+    nose_bottom = max(bottom, ground + (bl / 2 - front_axle) * slope)
+    tail_bottom = max(bottom, ground + (rear_axle + bl / 2) * slope)
+    return collider(-bw / 2, bw / 2, bottom, top, rear_axle, front_axle), [
+        box("BodyNose", -bw / 2, bw / 2, nose_bottom, top, front_axle, bl / 2),
+        box("BodyTail", -bw / 2, bw / 2, tail_bottom, top, -bl / 2, rear_axle),
+        box("BodyCabin", -cw / 2, cw / 2, top - 0.02, top + ch, cz - cl / 2, cz + cl / 2),
+    ]
+
+
+def chase_cameras():
+    """The three chase cameras every driving scene shares, tuned together: behind the car high
+    enough that it sits in the lower third with the horizon in view, aiming ahead of it, and
+    damped so that it trails the car by about a metre at speed."""
+    def camera(name, offset, look, damping):
+        return {"name": name, "active": False, "components": [
+            {"type": "VirtualCamera", "followOffset": offset, "lookOffset": look, "positionDamping": damping,
+             "rotationDamping": 0.1, "fieldOfView": 62}]}
+    return [
+        camera("Tps", [0, 2.5, -6.6], [0, 1.1, 4.0], 0.14),
+        camera("Right", [5.2, 1.8, -2.2], [0, 0.8, 1.5], 0.14),
+        camera("Left", [-5.2, 1.8, -2.2], [0, 0.8, 1.5], 0.14),
+    ]
 
 
 # ---------------------------------------------------------------- the gun (kept apart from the looks)

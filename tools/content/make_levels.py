@@ -21,7 +21,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_cars import STATS, compact, rounded  # noqa: E402
+from make_cars import STATS, chase_cameras, compact, rounded  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 SCENES = os.path.join(ASSETS, "scenes")
@@ -659,11 +659,6 @@ def place_enemies(level, ground, path, rng, props):
     return objs
 
 
-def camera(name, offset, look, damping):
-    return {"name": name, "active": False, "components": [
-        {"type": "VirtualCamera", "followOffset": offset, "lookOffset": look, "positionDamping": damping, "fieldOfView": 60}]}
-
-
 def build_level(level):
     rng = random.Random(level["seed"])
     seed, along, across = choose_seed(level)
@@ -712,10 +707,7 @@ def build_level(level):
         {"name": "Pickups", "children": pickups},
         {"name": "Enemies", "children": enemies},
         {"name": "Cars", "children": cars},
-        {"name": "Cameras", "children": [
-            camera("Tps", [0, 2.6, -6.8], [0, 1.0, 2.0], 0.25),
-            camera("Right", [4.8, 1.8, -2.5], [0, 0.8, 1.0], 0.2),
-            camera("Left", [-4.8, 1.8, -2.5], [0, 0.8, 1.0], 0.2)]},
+        {"name": "Cameras", "children": chase_cameras()},
         {"name": "MainCamera", "position": list(back), "rotation": [10, start_yaw, 0], "components": [
             {"type": "SceneCamera", "fieldOfView": 60, "nearPlane": 0.2, "farPlane": 700},
             {"type": "CameraBrain", "blendTime": 0.5},
@@ -734,10 +726,12 @@ def build_level(level):
     ]
     if not enemies:
         objects = [o for o in objects if o["name"] != "Enemies"]
-    scene = {"objects": objects}
+    # A physics step every frame at 60 frames a second, so the car moves as smoothly as it is
+    # drawn (kept unrounded: a step a hair longer than the frame drops one now and then).
+    scene = {"settings": {"fixedDeltaTime": 1 / 60}, **rounded({"objects": objects})}
     out = os.path.join(SCENES, level["name"] + ".json")
     with open(out, "w") as f:
-        f.write(compact(rounded(scene)) + "\n")
+        f.write(compact(scene) + "\n")
     print("%s (%s): road %.0f m, seed %d, grade %.2f along / %.2f across, clearance %.0f m, "
           "%d props, %d pickups, %d enemies" % (level["name"], level["mood"], path.length, seed, along, across,
                                                 self_clearance(path), len(props), len(pickups), len(enemies)))

@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_cars import STATS, compact, rounded  # noqa: E402
+from make_cars import STATS, chase_cameras, compact, rounded  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes", "ProvingGround.json")
 
@@ -34,11 +34,6 @@ def box(name, position, size, colour, rotation=None, pattern=None, scale=None, c
     if children:
         o["children"] = children
     return o
-
-
-def camera(name, offset, look, damping):
-    return {"name": name, "active": False, "components": [
-        {"type": "VirtualCamera", "followOffset": offset, "lookOffset": look, "positionDamping": damping, "fieldOfView": 60}]}
 
 
 # --- The ground's looks: sky, sun, surfaces and props (none of it in the cars' way) ---
@@ -116,7 +111,7 @@ def hills(name, x, z, seed, inner):
     return {"name": name, "position": [x, -12.0, z], "components": [
         {"type": "Terrain", "size": size, "resolution": 97, "height": 48, "seed": seed, "roughness": 0.5,
          "featureSize": 120, "road": inner, "roadWidth": 0, "roadShoulder": 90, "roadDepth": 70,
-         "colorLow": [0.62, 0.53, 0.38], "colorHigh": [0.50, 0.47, 0.30], "roadColor": [0.62, 0.53, 0.38]},
+         "colorLow": [0.62, 0.53, 0.38], "colorHigh": [0.50, 0.47, 0.30], "roadColor": [0.62, 0.53, 0.38], "rimHeight": 0},
         {"type": "HeightfieldCollider"}]}
 
 
@@ -139,9 +134,12 @@ def scenery_objects():
             {"name": "EdgeEnd", "position": [0, 0, 4.03], "components": [mesh("Box", [8.1, 0.56, 0.06], [0.95, 0.78, 0.1], "Hazard", 1.2)]}]),
         box("Wall", [-25, 1.5, 40], [20, 3, 1], CONCRETE, pattern="Blocks", scale=3, children=[
             {"name": "Band", "position": [0, 1.3, 0], "components": [mesh("Box", [20.04, 0.34, 1.04], [0.95, 0.78, 0.1], "Hazard", 1.4)]}]),
+        # Its edges are pulled down under the floor (a "road" sunk round its sides), so the bumps
+        # rise out of the plain instead of ending in a step.
         {"name": "Rough", "position": [30, -0.6, 20], "components": [
             {"type": "Terrain", "size": 96, "resolution": 97, "height": 2.2, "seed": 7, "roughness": 0.8, "featureSize": 18,
-             "colorLow": [0.50, 0.40, 0.28], "colorHigh": [0.46, 0.48, 0.28], "roadColor": SAND},
+             "road": [[0, 0], [96, 0], [96, 96], [0, 96], [0, 0]], "roadWidth": 0, "roadShoulder": 8, "roadDepth": 1.8,
+             "colorLow": [0.50, 0.40, 0.28], "colorHigh": [0.46, 0.48, 0.28], "roadColor": SAND, "rimHeight": 0},
             {"type": "HeightfieldCollider"}]},
         gantry(10),
     ]
@@ -196,10 +194,7 @@ def main():
     scene = {
         "objects": look_objects() + scenery_objects() + [
             {"name": "Cars", "children": cars},
-            {"name": "Cameras", "children": [
-                camera("Tps", [0, 2.6, -6.8], [0, 1.0, 2.0], 0.25),
-                camera("Right", [4.8, 1.8, -2.5], [0, 0.8, 1.0], 0.2),
-                camera("Left", [-4.8, 1.8, -2.5], [0, 0.8, 1.0], 0.2)]},
+            {"name": "Cameras", "children": chase_cameras()},
             {"name": "MainCamera", "position": [0, 3, -8], "components": [
                 {"type": "SceneCamera", "fieldOfView": 60, "nearPlane": 0.2, "farPlane": 600},
                 {"type": "CameraBrain", "blendTime": 0.5},
@@ -210,8 +205,12 @@ def main():
                  "vehicles": ["/Cars/" + c for c in STATS]}]},
         ] + controls_objects()
     }
+    scene = rounded(scene)
+    # A physics step every frame at 60 frames a second, so the car moves as smoothly as it is
+    # drawn (kept unrounded: a step a hair longer than the frame drops one now and then).
+    scene = {"settings": {"fixedDeltaTime": 1 / 60}, **scene}
     with open(OUT, "w") as f:
-        f.write(compact(rounded(scene)) + "\n")
+        f.write(compact(scene) + "\n")
     print("wrote", os.path.normpath(OUT))
 
 

@@ -36,6 +36,7 @@ protected:
         t.size = 2.0f * half;
         t.resolution = static_cast<int>(2.0f * half) + 1;
         t.height = 0.0f;
+        t.rimHeight = 0.0f;
         o.AddComponent<engine::HeightfieldCollider>();
         auto& surface = o.AddComponent<engine::NavMeshSurface>();
         o.SetActive(true);

@@ -5,20 +5,12 @@
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/prefs/PrefsStore.h"
 #include "tests/game/vehicle/ProvingGround.h"
+#include "tests/support/DrivingCourse.h"
 
 using game::DamageType;
 using game::Vehicle;
 using game::Vehicles;
 using ProvingGround = test::ProvingGround;
-
-namespace {
-
-float Ratio(int gear) {
-    static const float ratios[5] = {4.25f, 3.25f, 2.25f, 1.25f, 0.5f};
-    return ratios[gear];
-}
-
-}  // namespace
 
 TEST_F(ProvingGround, ACarAtRestStaysPut) {
     Vehicle& car = Open(Vehicles::Hatchback, 2.0);
@@ -30,16 +22,17 @@ TEST_F(ProvingGround, ACarAtRestStaysPut) {
 }
 
 TEST_F(ProvingGround, FullGasClimbsThroughTheGearsByTheEngineSpeed) {
-    Vehicle& car = Open(Vehicles::Sedan);
+    // Top gear comes at well over 100 km/h: on the open field, where there is room for it.
+    Vehicle& car = test::OpenFlatField(app, Vehicles::Sedan);
     Vehicle::Gas = true;
     int lastGear = car.currentGear;
     std::vector<int> seen{lastGear};
-    for (int frame = 0; frame < 60 * 4; ++frame) {
+    for (int frame = 0; frame < 60 * 40 && lastGear < 4; ++frame) {
         app.RunFrames(1);
         const auto& w = car.Wheels();
         const int gear = car.currentGear;
         // The engine speed is worked out with the gear in force before this frame's shift.
-        const float expectedRpm = (w[0]->Rpm() + w[1]->Rpm()) * 0.5f * Ratio(lastGear) * 10.0f;
+        const float expectedRpm = (w[0]->Rpm() + w[1]->Rpm()) * 0.5f * car.GearRatio(lastGear) * 10.0f;
         EXPECT_NEAR(car.engineRpm, expectedRpm, std::fabs(expectedRpm) * 1e-4f + 1e-3f) << "frame " << frame;
         if (gear > lastGear) {
             EXPECT_GE(car.engineRpm, 6000.0f) << "shifted up below 6000 at frame " << frame;
