@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectId.h"
 #include "game/common/Enums.h"
+#include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
 #include "tests/support/TestApp.h"
 

@@ -18,7 +18,7 @@ struct EdgeRun {
     std::string Summary() const;
 };
 // From the road point nearest an edge, straight at that edge, flat out with boost.
-EdgeRun DriveAtEdge(Driver& d, double seconds = 12.0);
+EdgeRun DriveAtEdge(Driver& d, double seconds = 8.0);
 
 // The game-over panel the car shows when it stops; nullptr when it has none.
 engine::SceneObject* GameOverPanel(game::Vehicle& car);

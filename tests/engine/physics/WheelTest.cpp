@@ -329,3 +329,62 @@ TEST(WheelCollider, SettingsOutOfRangeAreRefusedWithTheField) {
 }
 
 }  // namespace
+
+// Every wheel of the rig with one setting changed.
+template <class Change>
+void ChangeWheels(PhysicsWorld& world, const CarRig& car, Change change) {
+    for (WheelId w : car.Wheels()) {
+        WheelSettings s = *world.GetWheelSettings(w);
+        change(s);
+        ASSERT_TRUE(world.SetWheelSettings(w, s).Ok());
+    }
+}
+
+TEST(WheelCollider, AStifferBumpStopHoldsAHardLandingOffTheGround) {
+    // Dropped from 2.5 m, as off the proving ground's ramp: the springs alone cannot take it.
+    float lowest[3] = {};
+    const float stops[3] = {1.0f, 10.0f, 40.0f};
+    for (int i = 0; i < 3; ++i) {
+        PhysicsWorld world;
+        physics_test::AddFlatGround(world);
+        CarRig car(world, {0, CarRig::RestHeight() + 2.5f, 0});
+        ChangeWheels(world, car, [&](WheelSettings& s) { s.bumpStop = stops[i]; });
+        lowest[i] = car.Position().y;
+        Simulate(world, 2.0f, [&] { lowest[i] = std::min(lowest[i], car.Position().y); });
+        EXPECT_NEAR(car.Position().y, CarRig::RestHeight(), 0.02f) << "bump stop " << stops[i] << " did not settle";
+    }
+    EXPECT_LT(lowest[0], lowest[1]);
+    EXPECT_LT(lowest[1], lowest[2]);
+    // Fully compressed, the body's origin sits a wheel radius over the mount above the ground;
+    // the stiff stop lets it sink only a few centimetres past that.
+    const float fullyCompressed = -CarRigOptions{}.mountHeight + CarRigOptions{}.wheelRadius;
+    EXPECT_GT(lowest[2], fullyCompressed - 0.06f);
+}
+
+TEST(WheelCollider, AntiRollBarsLevelTheBodyInATurnAndLeaveItAloneAtRest) {
+    struct Run {
+        float restHeight;
+        float roll;  // degrees, at the end of a steady turn
+    };
+    auto drive = [](float antiRoll) {
+        PhysicsWorld world;
+        physics_test::AddFlatGround(world);
+        CarRig car(world, {0, CarRig::RestHeight() + 0.02f, 0});
+        ChangeWheels(world, car, [&](WheelSettings& s) {
+            s.antiRoll = antiRoll;
+            s.forceAppPointDistance = 0.0f;  // the most lean the rig can show
+        });
+        Simulate(world, 2.0f);
+        Run run{car.Position().y, 0.0f};
+        world.SetLinearVelocity(car.Body(), car.Forward() * (50.0f * kKmh));
+        car.Steer(12.0f);
+        Simulate(world, 3.0f, [&] { car.Drive(car.ForwardSpeed() < 50.0f * kKmh ? 300.0f : kNoTorque); });
+        run.roll = glm::degrees(std::asin(std::clamp(car.Right().y, -1.0f, 1.0f)));
+        return run;
+    };
+    const Run free = drive(0.0f), barred = drive(30000.0f);
+    EXPECT_NEAR(free.restHeight, barred.restHeight, 0.005f) << "level at rest, the bars carry nothing";
+    EXPECT_GT(std::fabs(free.roll), 0.5f) << "the rig did not lean at all";
+    EXPECT_LT(std::fabs(barred.roll), std::fabs(free.roll) * 0.8f);
+    EXPECT_GT(free.roll * barred.roll, 0.0f) << "the bars turned the lean over";
+}
