@@ -8,6 +8,7 @@
 #include "game/controls/FrameCounter.h"
 #include "game/controls/MenuButton.h"
 #include "game/controls/MenuButtons.h"
+#include "game/controls/RunSummary.h"
 #include "game/controls/ShowComponent.h"
 #include "game/controls/SkillButton.h"
 #include "game/controls/Steering.h"
@@ -97,6 +98,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<BoostShow>();
     r.Register<HealthShow>();
     r.Register<ShowComponent>();
+    r.Register<PartsShow>();
+    r.Register<RunSummary>();
     r.Register<FPS>();
     r.Register<FPSCounter>();
     r.Register<DesktopControls>();

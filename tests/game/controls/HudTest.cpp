@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "game/controls/CarReadouts.h"
 #include "game/controls/FrameCounter.h"
 #include "game/controls/HudFormat.h"
+#include "game/controls/RunSummary.h"
+#include "game/level/LevelEnd.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "game/controls/ShowComponent.h"
 #include "game/controls/SkillButton.h"
 
@@ -184,6 +188,50 @@ TEST_F(HudTest, ComponentLabelShowsTheSavedCount) {
     text.text = "kept";
     Frame();
     EXPECT_EQ(text.text, "kept") << "a kind outside the eight leaves the label";
+}
+
+TEST(RunSummaryFormat, DistanceThenThePartsByKindInTheKindsOrder) {
+    using game::ComponentType;
+    const struct {
+        long long metres;
+        std::map<ComponentType, int> picked;
+        const char* text;
+    } cases[] = {
+        {0, {}, "0 m driven\nNO PARTS"},
+        {412, {{ComponentType::Motor, 0}}, "412 m driven\nNO PARTS"},
+        {87, {{ComponentType::Turbo, 1}}, "87 m driven\nPARTS 1: 1 TURBO"},
+        {1500, {{ComponentType::Ammo, 3}, {ComponentType::Brake, 2}, {ComponentType::Steel, 0}},
+         "1500 m driven\nPARTS 5: 2 BRAKE, 3 AMMO"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::RunSummary::Format(c.metres, c.picked), c.text);
+}
+
+TEST_F(HudTest, TheHudAndTheEndPanelsShowWhatTheRunCollected) {
+    Vehicle& car = OpenProvingGround();
+    EXPECT_EQ(Label("Canvas/HUD/PartsPanel/Value"), "0");
+    car.PickedValues()[game::ComponentType::Motor] = 2;
+    car.PickedValues()[game::ComponentType::Turbo] = 1;
+    PausedFrame();
+    EXPECT_EQ(Label("Canvas/HUD/PartsPanel/Value"), "3") << "this run's parts, not the saved counts";
+
+    car.fuel = 0.0f;
+    Frames(30);
+    ASSERT_TRUE(Find("Canvas/GameOver").ActiveSelf());
+    const std::string over = Label("Canvas/GameOver/Panel/Summary");
+    EXPECT_NE(over.find(" m driven\nPARTS 3: 2 MOTOR, 1 TURBO"), std::string::npos) << over;
+
+    // The finish screen of a level says the same.
+    TearDown();
+    SetUp();
+    game::GameController::CurrentPlayingCar = static_cast<int>(Vehicles::Sedan);
+    app.Open("Level1");
+    Frames(5);
+    Vehicle& runner = *Scene().FindFirstActive<Vehicle>();
+    runner.PickedValues()[game::ComponentType::Steel] = 4;
+    Scene().FindFirstActive<game::LevelEnd>()->OnTriggerEnter(*runner.Object().GetComponent<engine::Collider>());
+    Frames(2);
+    const std::string finish = Label("EndScreen/SummaryBand/Summary");
+    EXPECT_NE(finish.find(" m driven\nPARTS 4: 4 STEEL"), std::string::npos) << finish;
 }
 
 }  // namespace
