@@ -22,6 +22,32 @@ float PowerPercent(float bonus, float maximum, float minimum) {
     return bonus / sum * 100.0f;
 }
 
+std::string HowToOpen(int level) {
+    return level > 0 ? "finish level " + std::to_string(level) + " to open it" : std::string{};
+}
+
+std::string LockedPlay(int level) {
+    return level > 0 ? "LOCKED: finish level " + std::to_string(level) + " to open this car" : "LOCKED";
+}
+
+UpgradeOffer Offer(bool carOpen, int level, int topLevel, bool needsCovered) {
+    if (!carOpen) return UpgradeOffer::Locked;
+    if (level >= topLevel) return UpgradeOffer::TopLevel;
+    return needsCovered ? UpgradeOffer::Ready : UpgradeOffer::NotEnoughParts;
+}
+
+const char* OfferLabel(UpgradeOffer offer) {
+    switch (offer) {
+        case UpgradeOffer::Ready: return "UPGRADE";
+        case UpgradeOffer::NotEnoughParts: return "NOT ENOUGH PARTS";
+        case UpgradeOffer::TopLevel: return "TOP LEVEL";
+        case UpgradeOffer::Locked: return "CAR LOCKED";
+    }
+    return "UPGRADE";
+}
+
+std::string NextPower(float nextPercent, bool topLevel) { return topLevel ? "MAX" : Power(nextPercent); }
+
 float PowerPercent(int bonus, int maximum, int minimum) {
     return PowerPercent(static_cast<float>(bonus), static_cast<float>(maximum + minimum), 0.0f);
 }

@@ -24,4 +24,18 @@ const glm::vec4& NeedColour(int count, int need);
 float PowerPercent(float bonus, float maximum, float minimum);
 float PowerPercent(int bonus, int maximum, int minimum);
 
+// How a locked car is opened: "finish level 2 to open it"; empty for level 0 (never locked).
+std::string HowToOpen(int level);
+// What Play says on a locked car: "LOCKED: finish level 2 to open this car".
+std::string LockedPlay(int level);
+
+// What the upgrade button offers for the open kind.
+enum class UpgradeOffer { Ready, NotEnoughParts, TopLevel, Locked };
+UpgradeOffer Offer(bool carOpen, int level, int topLevel, bool needsCovered);
+// Its label for each offer: "UPGRADE", "NOT ENOUGH PARTS", "TOP LEVEL", "CAR LOCKED".
+const char* OfferLabel(UpgradeOffer offer);
+// The bonus after the next step, shown beside the current one: as Power, or "MAX" when the
+// kind is at its top level and there is no next step.
+std::string NextPower(float nextPercent, bool topLevel);
+
 }  // namespace game::GarageFormat

@@ -6,6 +6,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/garage/GarageFormat.h"
 #include "game/progress/GameController.h"
 
 namespace game {
@@ -13,6 +14,7 @@ namespace game {
 void MainPanel::Reflect(engine::FieldVisitor& f) {
     f.Field("upgradeType", upgradeType, {.required = true});
     f.Field("fillImage", fillImage);
+    f.Field("topLabel", topLabel);
 }
 
 void MainPanel::Frame() {
@@ -21,12 +23,24 @@ void MainPanel::Frame() {
     const float level = static_cast<float>(GameController::GetCurrentUpgradeLevel(upgradeType));
     // A damaged save may hold a level outside 0..TotalUpgrade; the bar stays within itself.
     image->fillAmount = std::clamp(level / static_cast<float>(GameController::TotalUpgrade), 0.0f, 1.0f);
+    if (engine::Text* t = topLabel.Get()) {
+        const char* text = level >= static_cast<float>(GameController::TotalUpgrade) ? "MAX" : "+";
+        if (t->text != text) t->text = text;
+    }
 }
 
-void CarLock::Reflect(engine::FieldVisitor& f) { f.Field("ui", ui); }
+void CarLock::Reflect(engine::FieldVisitor& f) {
+    f.Field("ui", ui);
+    f.Field("note", note);
+}
 
 void CarLock::Frame() {
-    if (engine::SceneObject* o = ui.Get()) o->SetActive(!GameController::CanUseCar());
+    const bool locked = !GameController::CanUseCar();
+    if (engine::SceneObject* o = ui.Get()) o->SetActive(locked);
+    if (engine::Text* t = note.Get(); t && locked) {
+        const std::string how = GarageFormat::HowToOpen(GameController::LevelThatOpens(GameController::GetCurrentCar()));
+        if (t->text != how) t->text = how;
+    }
 }
 
 void Lock::Reflect(engine::FieldVisitor& f) {

@@ -27,6 +27,7 @@ public:
 
     UpgradeType upgradeType = UpgradeType::Engine;
     engine::Ref<engine::UiImage> fillImage;  // its fill fraction shows the level
+    engine::Ref<engine::Text> topLabel;      // "MAX" at the top level, else "+"; optional
 };
 
 // Shows the lock overlay while the current car may not be used yet.
@@ -38,6 +39,7 @@ public:
     void Frame() override;
 
     engine::ObjectRef ui;  // the overlay
+    engine::Ref<engine::Text> note;  // says which level opens the car; optional
 };
 
 // Switches what only Fustang and KnightRider have, their special ability's controls.

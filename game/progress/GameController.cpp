@@ -171,19 +171,22 @@ int GameController::GetCurrentLevel() {
 
 bool GameController::CanPlay(int level) { return level <= GetCurrentLevel(); }
 
+int GameController::LevelThatOpens(Vehicles vehicle) {
+    switch (vehicle) {
+        case Vehicles::Sedan: return 1;
+        case Vehicles::Pickup: return 2;
+        case Vehicles::Bugee:
+        case Vehicles::Military6X6: return 3;
+        default: return 0;
+    }
+}
+
 void GameController::GoNextLevel() {
     const int finished = CurrentPlayingLevel;
     if (finished != GetCurrentLevel()) return;
     SaveBatch batch;   // the cars open with the level, never one without the other
-    switch (finished) {
-        case 1: OpenCar(Vehicles::Sedan); break;
-        case 2: OpenCar(Vehicles::Pickup); break;
-        case 3:
-            OpenCar(Vehicles::Bugee);
-            OpenCar(Vehicles::Military6X6);
-            break;
-        default: break;
-    }
+    for (int car = static_cast<int>(Vehicles::Hatchback); car <= static_cast<int>(Vehicles::KnightRider); ++car)
+        if (LevelThatOpens(static_cast<Vehicles>(car)) == finished) OpenCar(static_cast<Vehicles>(car));
     WriteInt(LevelValueKey, SaturatingSum(finished, 1));
 }
 

@@ -105,6 +105,8 @@ public:
     static Vehicles GetCurrentCar();   // CurrentPlayingCar when 2..7, else Hatchback
     static bool CanUseCar();           // the current car is always open or was opened
     static void OpenCar(Vehicles vehicle);
+    // The level whose first finish opens `vehicle`; 0 for the cars open from the start.
+    static int LevelThatOpens(Vehicles vehicle);
     // The current car's level, 0 when unsaved; a saved value outside 0..TotalUpgrade is brought
     // into that range.
     static int GetCurrentUpgradeLevel(UpgradeType upgradeType);

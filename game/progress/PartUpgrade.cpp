@@ -71,20 +71,27 @@ constexpr std::array<StatRow, 7> kRows = {{
      .abilityTime = {3.875, 10}, .abilityPower = {30, 22.5}},
 }};
 
-float LevelOf(UpgradeType type) {
-    return static_cast<float>(GameController::GetCurrentUpgradeLevel(type));
-}
-
 // Single precision throughout; multiplying before dividing makes the top level give the
 // difference exactly.
-float Rising(float maximum, float minimum, UpgradeType type) {
-    return (maximum - minimum) * LevelOf(type) / static_cast<float>(GameController::TotalUpgrade);
+float Rising(float maximum, float minimum, int level) {
+    return (maximum - minimum) * static_cast<float>(level) / static_cast<float>(GameController::TotalUpgrade);
 }
-float Falling(float maximum, float minimum, UpgradeType type) {
-    return (minimum - maximum) * LevelOf(type) / static_cast<float>(GameController::TotalUpgrade);
+float Falling(float maximum, float minimum, int level) {
+    return (minimum - maximum) * static_cast<float>(level) / static_cast<float>(GameController::TotalUpgrade);
 }
 
 }  // namespace
+
+int PartUpgrade::LevelOf(UpgradeType type) const {
+    const int level = GameController::GetCurrentUpgradeLevel(type);
+    return _raised && *_raised == type && level < GameController::TotalUpgrade ? level + 1 : level;
+}
+
+PartUpgrade PartUpgrade::AfterNextStep(UpgradeType kind) {
+    PartUpgrade p = GetPartUpgrade();
+    p._raised = kind;
+    return p;
+}
 
 PartUpgrade PartUpgrade::GetPartUpgrade() {
     const Vehicles car = GameController::GetCurrentCar();
@@ -129,57 +136,57 @@ PartUpgrade PartUpgrade::GetPartUpgrade() {
 }
 
 float PartUpgrade::Engine() const {
-    return Rising(EngineMaximumValue, EngineMinimumValue, UpgradeType::Engine);
+    return Rising(EngineMaximumValue, EngineMinimumValue, LevelOf(UpgradeType::Engine));
 }
 float PartUpgrade::BoostPower() const {
-    return Rising(BoostPowerMaximumValue, BoostPowerMinimumValue, UpgradeType::Boost);
+    return Rising(BoostPowerMaximumValue, BoostPowerMinimumValue, LevelOf(UpgradeType::Boost));
 }
 float PartUpgrade::BoostFuel() const {
-    return Rising(BoostFuelMaximumValue, BoostFuelMinimumValue, UpgradeType::Boost);
+    return Rising(BoostFuelMaximumValue, BoostFuelMinimumValue, LevelOf(UpgradeType::Boost));
 }
 float PartUpgrade::BoostRegen() const {
-    return Rising(BoostRegenMaximumValue, BoostRegenMinimumValue, UpgradeType::Boost);
+    return Rising(BoostRegenMaximumValue, BoostRegenMinimumValue, LevelOf(UpgradeType::Boost));
 }
 float PartUpgrade::Brake() const {
-    return Rising(BrakeMaximumValue, BrakeMinimumValue, UpgradeType::Brake);
+    return Rising(BrakeMaximumValue, BrakeMinimumValue, LevelOf(UpgradeType::Brake));
 }
 float PartUpgrade::WheelStiffness() const {
-    return Rising(WheelStiffnessMaximumValue, WheelStiffnessMinimumValue, UpgradeType::Brake);
+    return Rising(WheelStiffnessMaximumValue, WheelStiffnessMinimumValue, LevelOf(UpgradeType::Brake));
 }
 float PartUpgrade::Durability() const {
-    return Rising(DurabilityMaximumValue, DurabilityMinimumValue, UpgradeType::Durability);
+    return Rising(DurabilityMaximumValue, DurabilityMinimumValue, LevelOf(UpgradeType::Durability));
 }
 float PartUpgrade::Health() const {
-    return Rising(HealthMaximumValue, HealthMinimumValue, UpgradeType::Durability);
+    return Rising(HealthMaximumValue, HealthMinimumValue, LevelOf(UpgradeType::Durability));
 }
 float PartUpgrade::Fuel() const {
-    return Rising(FuelMaximumValue, FuelMinimumValue, UpgradeType::Fuel);
+    return Rising(FuelMaximumValue, FuelMinimumValue, LevelOf(UpgradeType::Fuel));
 }
 float PartUpgrade::FuelConsumptionIdle() const {
     return Falling(FuelConsumptionIdleMaximumValue, FuelConsumptionIdleMinimumValue,
-                   UpgradeType::Fuel);
+                   LevelOf(UpgradeType::Fuel));
 }
 float PartUpgrade::FuelConsumptionGas() const {
     return Falling(FuelConsumptionGasMaximumValue, FuelConsumptionGasMinimumValue,
-                   UpgradeType::Fuel);
+                   LevelOf(UpgradeType::Fuel));
 }
 int PartUpgrade::Ammo() const {
     // Integer arithmetic truncating toward zero; 64 bits so an absurd saved level saturates
     // instead of overflowing.
     const std::int64_t bonus = (std::int64_t{AmmoMaximumValue} - AmmoMinimumValue) *
-                               GameController::GetCurrentUpgradeLevel(UpgradeType::Gun) /
+                               LevelOf(UpgradeType::Gun) /
                                GameController::TotalUpgrade;
     return static_cast<int>(std::clamp<std::int64_t>(bonus, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
 float PartUpgrade::Mass() const {
-    return Falling(MassMaximumValue, MassMinimumValue, UpgradeType::Gun);
+    return Falling(MassMaximumValue, MassMinimumValue, LevelOf(UpgradeType::Gun));
 }
 float PartUpgrade::AbilityPower() const {
-    return Rising(AbilityPowerMaximumValue, AbilityPowerMinimumValue, UpgradeType::Ability);
+    return Rising(AbilityPowerMaximumValue, AbilityPowerMinimumValue, LevelOf(UpgradeType::Ability));
 }
 float PartUpgrade::AbilityTime() const {
-    return Falling(AbilityTimeMaximumValue, AbilityTimeMinimumValue, UpgradeType::Ability);
+    return Falling(AbilityTimeMaximumValue, AbilityTimeMinimumValue, LevelOf(UpgradeType::Ability));
 }
 
 }  // namespace game

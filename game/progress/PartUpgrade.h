@@ -3,6 +3,10 @@
 // give on top of its own base values. A bonus grows linearly from 0 at level 0 to the full
 // width of the range at TotalUpgrade; saved levels outside that range read as its nearer end.
 
+#include <optional>
+
+#include "game/common/Enums.h"
+
 namespace game {
 
 class PartUpgrade {
@@ -11,6 +15,9 @@ public:
 
     // A fresh snapshot of the current car's ranges (Hatchback's for any car outside 2..7).
     static PartUpgrade GetPartUpgrade();
+    // The same, with the bonuses of `kind` as they would be one level up (what its next step
+    // buys); at the top level they stay as they are.
+    static PartUpgrade AfterNextStep(UpgradeType kind);
 
     // Bonuses, each reading the current car's saved level of its upgrade kind at the call.
     float Engine() const;               // Engine level; wheel torque added to motorTorque
@@ -62,6 +69,10 @@ public:
     float AbilityTimeMinimumValue = 0.0f;
     float AbilityPowerMaximumValue = 0.0f;
     float AbilityPowerMinimumValue = 0.0f;
+
+private:
+    int LevelOf(UpgradeType type) const;
+    std::optional<UpgradeType> _raised;
 };
 
 }  // namespace game

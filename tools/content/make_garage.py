@@ -427,10 +427,13 @@ def upgrade_row(index, kind, shown):
         fields[part + "NeedText"] = BOX_PATH + "/Rows/%s/Need" % part.capitalize()
         fields[part + "CountText"] = BOX_PATH + "/Rows/%s/Count" % part.capitalize()
         fields[part + "PowerText"] = BOX_PATH + "/Rows/%s/Power" % part.capitalize()
+        fields[part + "NextText"] = BOX_PATH + "/Rows/%s/Next" % part.capitalize()
+    bar = level_bar(kind)
+    bar["components"][-1]["topLabel"] = "/Canvas/Upgrades/Rows/%s/More" % kind
     return ui(kind, (0, 1), (1, 1), (0, y), (0, UPGRADE_ROW_H), [rounded_image(PANEL), {"type": "Button"}, fields], [
         label("Label", shown, 22, YELLOW, (0, 1), (1, 1), (16, -18), (-32, 28), align="Left"),
-        label("More", "+", 28, LIGHT, (1, 1), (1, 1), (-22, -18), (30, 30)),
-        level_bar(kind),
+        label("More", "+", 22, LIGHT, (1, 1), (1, 1), (-34, -18), (60, 30)),
+        bar,
     ], pivot=(0.5, 1))
 
 
@@ -458,21 +461,24 @@ def needs_row(index, part, shown, stat, colour):
     name = part.capitalize()
     return ui(name, (0, 1), (1, 1), (0, y), (0, ROW_H), [plain((1, 1, 1, 0.05 if index % 2 == 0 else 0.0))], [
         ui("Dot", (0, 0.5), (0, 0.5), (22, 0), (20, 20), [plain(list(colour) + [1], "builtin:circle")]),
-        ui("Part", (0, 0.5), (0, 0.5), (46, 8), (200, 24), [
+        ui("Part", (0, 0.5), (0, 0.5), (46, 8), (180, 24), [
             {"type": "Text", "text": shown, "fontSize": 20, "color": list(LIGHT), "bold": True, "alignment": "Left",
              "verticalAlignment": "Middle"}], pivot=(0, 0.5)),
-        ui("Stat", (0, 0.5), (0, 0.5), (46, -11), (200, 18), [
+        ui("Stat", (0, 0.5), (0, 0.5), (46, -11), (180, 18), [
             {"type": "Text", "text": stat, "fontSize": 14, "color": list(GREY), "alignment": "Left",
              "verticalAlignment": "Middle"}], pivot=(0, 0.5)),
-        ui("Need", (0, 0.5), (0, 0.5), (300, 0), (110, 36), [
+        ui("Need", (0, 0.5), (0, 0.5), (265, 0), (80, 36), [
             {"type": "Text", "text": "0x", "fontSize": 24, "color": [0.2, 0.678, 0.0, 1], "bold": True, "alignment": "Centre",
              "verticalAlignment": "Middle"}]),
-        ui("Count", (0, 0.5), (0, 0.5), (410, 0), (110, 36), [
+        ui("Count", (0, 0.5), (0, 0.5), (345, 0), (80, 36), [
             {"type": "Text", "text": "0", "fontSize": 24, "color": list(LIGHT), "alignment": "Centre",
              "verticalAlignment": "Middle"}]),
-        ui("Power", (0, 0.5), (0, 0.5), (530, 0), (130, 36), [
-            {"type": "Text", "text": "+%0.00", "fontSize": 22, "color": list(YELLOW), "alignment": "Centre",
+        ui("Power", (0, 0.5), (0, 0.5), (440, 0), (105, 36), [
+            {"type": "Text", "text": "+%0.00", "fontSize": 20, "color": list(YELLOW), "alignment": "Centre",
              "verticalAlignment": "Middle"}]),
+        ui("Next", (0, 0.5), (0, 0.5), (545, 0), (105, 36), [
+            {"type": "Text", "text": "+%0.00", "fontSize": 20, "color": [0.45, 0.95, 0.35, 1], "bold": True,
+             "alignment": "Centre", "verticalAlignment": "Middle"}]),
     ], pivot=(0.5, 1))
 
 
@@ -481,14 +487,17 @@ def needs_panel():
         ui("Part", (0, 0.5), (0, 0.5), (26, 0), (200, 26), [
             {"type": "Text", "text": "PART", "fontSize": 16, "color": list(GREY), "bold": True, "alignment": "Left",
              "verticalAlignment": "Middle"}], pivot=(0, 0.5)),
-        ui("Need", (0, 0.5), (0, 0.5), (300, 0), (110, 26), [
+        ui("Need", (0, 0.5), (0, 0.5), (265, 0), (80, 26), [
             {"type": "Text", "text": "NEED", "fontSize": 16, "color": list(GREY), "bold": True, "alignment": "Centre",
              "verticalAlignment": "Middle"}]),
-        ui("Count", (0, 0.5), (0, 0.5), (410, 0), (110, 26), [
+        ui("Count", (0, 0.5), (0, 0.5), (345, 0), (80, 26), [
             {"type": "Text", "text": "OWNED", "fontSize": 16, "color": list(GREY), "bold": True, "alignment": "Centre",
              "verticalAlignment": "Middle"}]),
-        ui("Power", (0, 0.5), (0, 0.5), (530, 0), (130, 26), [
-            {"type": "Text", "text": "BONUS", "fontSize": 16, "color": list(GREY), "bold": True, "alignment": "Centre",
+        ui("Power", (0, 0.5), (0, 0.5), (440, 0), (105, 26), [
+            {"type": "Text", "text": "BONUS NOW", "fontSize": 16, "color": list(GREY), "bold": True, "alignment": "Centre",
+             "verticalAlignment": "Middle"}]),
+        ui("Next", (0, 0.5), (0, 0.5), (545, 0), (105, 26), [
+            {"type": "Text", "text": "AFTER", "fontSize": 16, "color": list(GREY), "bold": True, "alignment": "Centre",
              "verticalAlignment": "Middle"}]),
     ], pivot=(0.5, 0.5))
     rows = ui("Rows", (0, 1), (1, 1), (0, -104), (-40, len(PARTS) * ROW_H),
@@ -496,9 +505,9 @@ def needs_panel():
     upgrade = ui("Upgrade", (0.5, 0), (0.5, 0), (90, 24), (300, 68), [
         rounded_image(GREEN), {"type": "Button"},
         {"type": "UpgradePartButton", "audioSource": ".", "wrongSound": "refusal", "successSound": "success",
-         "needsPanelMain": "/Canvas/Upgrades/Rows/Engine"},
+         "needsPanelMain": "/Canvas/Upgrades/Rows/Engine", "label": BOX_PATH + "/Upgrade/Label"},
         {"type": "AudioSource", "spatial": False, "volume": 0.25}],
-        [label("Label", "UPGRADE", 30, (1, 1, 1, 1))], pivot=(0.5, 0))
+        [label("Label", "UPGRADE", 26, (1, 1, 1, 1))], pivot=(0.5, 0))
     close = ui("Close", (0.5, 0), (0.5, 0), (-170, 24), (200, 68), [
         rounded_image((0.22, 0.22, 0.26, 1)), {"type": "Button"}, {"type": "NeedsPanelClose", "panel": PANEL_PATH}],
         [label("Label", "CLOSE", 26, LIGHT)], pivot=(0.5, 0))
@@ -521,7 +530,8 @@ def arrow(name, sprite, anchor, x, left):
 
 def play_button():
     return ui("Play", (1, 0), (1, 0), (-28, 28), (320, 100), [
-        rounded_image((1.0, 0.78, 0.3, 1)), {"type": "Button"}, {"type": "PlayGameButton"}], [
+        rounded_image((1.0, 0.78, 0.3, 1)), {"type": "Button"},
+        {"type": "PlayGameButton", "lockedMessage": "/Canvas/LockedMessage"}], [
         icon("menu/play", INK, (0, 0.5), (58, 0), (56, 56)),
         label("Label", "PLAY", 52, INK, pos=(28, 0), delta=(-56, 0)),
     ], pivot=(1, 0))
@@ -541,6 +551,13 @@ def lock_overlay():
         label("Label", "LOCKED", 38, YELLOW, (0, 0), (1, 0), (0, 62), (0, 46)),
         label("Note", "finish more levels to open this car", 20, LIGHT, (0, 0), (1, 0), (0, 28), (0, 28), bold=False),
     ], active=False)
+
+
+def locked_message():
+    """Over the play button, shown when Play is pressed on a locked car."""
+    return ui("LockedMessage", (1, 0), (1, 0), (-28, 140), (560, 44), [
+        {"type": "Text", "text": "LOCKED", "fontSize": 24, "color": list(YELLOW), "bold": True, "alignment": "Right",
+         "verticalAlignment": "Middle"}], pivot=(1, 0), active=False)
 
 
 def canvas_objects():
@@ -565,6 +582,7 @@ def canvas_objects():
         lock_overlay(),
         hint,
         play_button(),
+        locked_message(),
         needs_panel(),
     ])
 
@@ -577,7 +595,7 @@ def scene(lifts):
         dict({"type": "GarageController", "clip": "music_menu",
               "cars": ["/Cars/" + c for c in CARS],
               "cameraPositions": ["/CameraSpots/Spot%d" % (i + 1) for i in range(n)]}, **light_refs),
-        {"type": "CarLock", "ui": "/Canvas/LockOverlay"},
+        {"type": "CarLock", "ui": "/Canvas/LockOverlay", "note": "/Canvas/LockOverlay/Note"},
         {"type": "Lock", "activate": ["/Canvas/Upgrades/Rows/Ability"], "disable": ["/Canvas/Upgrades/Rows/NoAbility"]}]}
     rig = {"name": "GarageCamera", "position": camera_spot(0), "components": [
         {"type": "VirtualCamera", "followOffset": [0, 0, 0], "lookOffset": list(LOOK), "positionDamping": 0.35,
