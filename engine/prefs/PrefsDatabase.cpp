@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace engine {
@@ -165,6 +166,17 @@ std::string WhyNotWritable(const std::filesystem::path& file) {
     return {};
 }
 
+// An SQLite header whose file format versions (bytes 18 and 19) are neither 1 (rollback
+// journal) nor 2 (WAL): no SQLite we link can read it, and we never write it.
+bool HasUnknownFileFormat(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+    auto known = [](char v) { return v == 1 || v == 2; };
+    return !known(header[18]) || !known(header[19]);
+}
+
 // A folder of its own in the temporary directory, removed with its contents.
 class PrivateFolder {
 public:
@@ -257,6 +269,12 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path,
     }
     if (existed && ::access(path.c_str(), R_OK) != 0) {
         result.reason = "it cannot be read: " + std::string(std::strerror(errno));
+        return result;
+    }
+    if (existed && HasUnknownFileFormat(path)) {
+        // SQLite only calls this "unsupported", an error like running out of memory.
+        result.status = Status::Damaged;
+        result.reason = "unknown SQLite file format version";
         return result;
     }
     if (existed) {

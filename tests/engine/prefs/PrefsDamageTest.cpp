@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Truncated", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
         // SQLite header: user version at offset 60, application id at 68, both big-endian.
         Damage{"NewerFormat", [](const std::string& s) { return WithBytes(s, 63, 1, '\x02'); }},
+        // File format versions at offsets 18 and 19: SQLite refuses it as "unsupported".
+        Damage{"UnknownFileFormat", [](const std::string& s) { return WithBytes(s, 18, 1, '\x03'); }},
         Damage{"OtherProgramsDatabase",
                [](const std::string& s) { return WithBytes(s, 68, 4, '\x11'); }}),
     [](const ::testing::TestParamInfo<Damage>& c) { return std::string(c.param.name); });
