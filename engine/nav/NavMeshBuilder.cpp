@@ -279,6 +279,13 @@ NavBuild NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& set
         result.error = "navigation mesh: no static geometry to build on (no terrain, no static box collider)";
         return result;
     }
+    // Bounds pass over NaN, which Recast would then turn into voxel indices: refuse it here.
+    for (const glm::vec3& v : geometry.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            result.error = "navigation mesh: a collider lies at a position that is not a finite number";
+            result.tooLarge = true;
+            return result;
+        }
     job.min.y -= 1.0f;
     job.max.y += settings.agentHeight + 1.0f;
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <thread>
 
 #include <glm/geometric.hpp>
@@ -78,6 +79,29 @@ TEST(NavMeshBuild, RefusesWithAReasonNamingWhatToChange) {
     engine::NavBuild ok = engine::NavMesh::Build(flat, {});
     ASSERT_NE(ok.mesh, nullptr) << ok.error;
     EXPECT_GT(ok.stats.polygons, 0);
+}
+
+// A collider far from the rest once looped forever counting tiles (2^31 m) or threw
+// length_error (1e7-1e8 m); such geometry is refused as too large, quickly.
+TEST(NavMeshBuild, FarFlungGeometryIsRefusedAsTooLarge) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        glm::vec3 far;
+        const char* mustMention;
+    } cases[] = {{{2147483648.0f, 0, 0}, "raise tileSize"},
+                 {{0, 0, 3e7f}, "raise tileSize"},
+                 {{-1e8f, 0, 1e8f}, "raise tileSize"},
+                 {{3e38f, 0, -3e38f}, "raise tileSize"},
+                 {{nan, 0, 0}, "not a finite number"}};
+    for (const auto& [far, mustMention] : cases) {
+        engine::NavGeometry g;
+        g.AddHeightfield(Field(11, 1.0f), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        g.AddBox(far, glm::quat(1, 0, 0, 0), glm::vec3(0.5f));
+        const engine::NavBuild built = engine::NavMesh::Build(g, {});
+        EXPECT_EQ(built.mesh, nullptr) << far.x << " " << far.z;
+        EXPECT_TRUE(built.tooLarge) << far.x << " " << far.z << ": " << built.error;
+        EXPECT_NE(built.error.find(mustMention), std::string::npos) << built.error;
+    }
 }
 
 TEST_F(NavScene, WallsAndBlocksAreSolidAndPathsGoAroundThem) {
