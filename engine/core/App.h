@@ -36,6 +36,11 @@ struct App {
     bool headless = false;
     int screenWidth = 1280;   // pixels of the drawable area
     int screenHeight = 720;
+    // Pixels at each edge of the drawable area that notches and rounded corners may hide; the
+    // platform sets them where it knows them, and UI marked safeArea keeps out of them.
+    struct Insets {
+        float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    } safeArea;
 };
 
 }  // namespace engine

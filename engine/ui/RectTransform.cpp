@@ -17,6 +17,7 @@ void RectTransform::Reflect(FieldVisitor& f) {
     f.Field("pivot", pivot, {.unit = "fraction of own rect"});
     f.Field("anchoredPosition", anchoredPosition, {.unit = "canvas units"});
     f.Field("sizeDelta", sizeDelta, {.unit = "canvas units"});
+    f.Field("safeArea", safeArea);
 }
 
 void RectTransform::SetLayout(glm::vec2 rectMin, glm::vec2 rectMax, const glm::mat3& toScreen, Canvas* canvas) {

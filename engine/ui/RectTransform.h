@@ -35,6 +35,9 @@ public:
     glm::vec2 pivot{0.5f};             // fraction of own rect, 0..1: origin, rotation centre
     glm::vec2 anchoredPosition{0.0f};  // canvas units, pivot from its anchor point
     glm::vec2 sizeDelta{100.0f};       // canvas units, size minus the anchors' span
+    // Anchor inside the display's safe area (App::safeArea) rather than the parent's full
+    // rectangle; for elements of a full-screen parent such as the HUD.
+    bool safeArea = false;
 
     // --- results of the last layout (UiSystem) ---
     // False until laid out, and again once the element left every active canvas.

@@ -131,6 +131,19 @@ void UiSystem::Layout() {
     }
 }
 
+void UiSystem::SafeAnchors(const Node& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2& lo,
+                           glm::vec2& hi) const {
+    const App& app = _scene.GetApp();
+    const App::Insets& inset = app.safeArea;
+    if (inset.left <= 0.0f && inset.right <= 0.0f && inset.top <= 0.0f && inset.bottom <= 0.0f) return;
+    const float scale = parent.canvas->ScaleFor(glm::vec2(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)));
+    // The parent's rectangle shrunk by the insets, in canvas units; the anchors pick from that.
+    const glm::vec2 safeMin = parent.rectMin + glm::vec2(inset.left, inset.bottom) / scale;
+    const glm::vec2 safeMax = parent.rectMax - glm::vec2(inset.right, inset.top) / scale;
+    lo = safeMin + anchorMin * (safeMax - safeMin);
+    hi = safeMin + anchorMax * (safeMax - safeMin);
+}
+
 void UiSystem::LayoutChildren(const Node& parent) {
     // A slider places its fill and handle before they are laid out.
     if (parent.parts.slider) parent.parts.slider->UpdateVisuals();
@@ -148,8 +161,9 @@ void UiSystem::LayoutChildren(const Node& parent) {
             anchored = rt->anchoredPosition;
             sizeDelta = rt->sizeDelta;
         }
-        const glm::vec2 lo = parent.rectMin + anchorMin * parentSize;
-        const glm::vec2 hi = parent.rectMin + anchorMax * parentSize;
+        glm::vec2 lo = parent.rectMin + anchorMin * parentSize;
+        glm::vec2 hi = parent.rectMin + anchorMax * parentSize;
+        if (rt && rt->safeArea) SafeAnchors(parent, anchorMin, anchorMax, lo, hi);
         const glm::vec2 size = hi - lo + sizeDelta;
         const glm::vec2 origin = lo + (hi - lo) * pivot + anchored;
         Node node{child, parent.canvas, parent.toScreen * Translate(origin) * RotateScale(child->GetTransform()),

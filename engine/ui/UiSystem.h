@@ -115,6 +115,7 @@ private:
     static Parts PartsOf(const SceneObject& o);
     void LayoutChildren(const Node& parent);
     void RoutePointers();
+    void SafeAnchors(const Node& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2& lo, glm::vec2& hi) const;
     void Press(const Pointer& p);
     void Drag(std::size_t heldIndex, glm::vec2 position);
     void Lift(std::size_t heldIndex, glm::vec2 position, bool allowClick);
