@@ -524,7 +524,7 @@ def needs_panel():
 
 
 def arrow(name, sprite, anchor, x, left):
-    return ui(name, anchor, anchor, (x, 0), (92, 92), [
+    return ui(name, anchor, anchor, (x, 0), (100, 100), [
         plain(YELLOW, sprite, raycast=True), {"type": "Button"}, {"type": "LeftAndRightButton", "left": left}])
 
 

@@ -57,7 +57,7 @@ def title(value, y, size):
 
 def back_button(target):
     # Top-left, where a player looks for the way out.
-    return button("Back", (0, 1), (28, -28), (250, 72), PANEL, [{"type": "BackButton", "back": target}], [
+    return button("Back", (0, 1), (28, -28), (250, 96), PANEL, [{"type": "BackButton", "back": target}], [
         {"name": "Icon", "components": [
             rect((0, 0.5), (0, 0.5), (40, 0), (52, 52)),
             {"type": "Image", "color": list(YELLOW), "sprite": "builtin:arrow-left", "raycastTarget": False}]},
@@ -66,10 +66,11 @@ def back_button(target):
 
 
 def music():
-    # The menu tune; each screen starts it afresh and keeps it at the saved music volume.
+    # The menu tune; each screen starts it afresh, silent, and gives it the saved music volume
+    # as the scene opens, so it is never heard louder.
     return {"name": "Music", "components": [
         {"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "spatial": False,
-         "volume": 0.25},
+         "volume": 0},
         {"type": "MusicVolumeController"}]}
 
 
@@ -80,17 +81,17 @@ def menu():
     ])
 
     def secondary(name, y, value, picture, behaviour):
-        return button(name, (0.5, 0.5), (0, y), (440, 80), PANEL, [behaviour], [
+        return button(name, (0.5, 0.5), (0, y), (440, 96), PANEL, [behaviour], [
             icon(picture, YELLOW, (0, 0.5), (56, 0), (44, 44)),
             label("Label", value, 34, YELLOW, pos=(28, 0), delta=(-56, 0)),
         ])
 
     buttons = {"name": "Buttons", "components": [rect((0.5, 0.37), (0.5, 0.37), (0, 0), (440, 320))], "children": [
         big,
-        secondary("Settings", -12, "SETTINGS", "menu/gear", {"type": "SettingsButton"}),
-        secondary("About", -108, "ABOUT", "menu/info", {"type": "AboutButton"}),
+        secondary("Settings", -14, "SETTINGS", "menu/gear", {"type": "SettingsButton"}),
+        secondary("About", -122, "ABOUT", "menu/info", {"type": "AboutButton"}),
     ]}
-    link = button("ProjectPage", (1, 0), (-28, 28), (300, 60), PANEL,
+    link = button("ProjectPage", (1, 0), (-28, 28), (300, 96), PANEL,
                   [{"type": "URLRedirect", "url": PROJECT_PAGE}], [
                       icon("menu/globe", YELLOW, (0, 0.5), (36, 0), (36, 36)),
                       label("Label", "PROJECT PAGE", 22, LIGHT, pos=(24, 0), delta=(-48, 0)),
