@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class App;
+struct App;
 class FieldVisitor;
 class Scene;
 class SceneObject;

@@ -47,7 +47,8 @@ std::vector<HeightfieldChunk> BuildTerrainChunks(Terrain& terrain, const Terrain
     std::vector<HeightfieldChunk> chunks = BuildHeightfieldChunks(desc);
     if (chunks.empty()) return chunks;
 
-    const auto [lo, hi] = std::minmax_element(shape.heights.begin(), shape.heights.end());
+    const auto range = std::minmax_element(shape.heights.begin(), shape.heights.end());
+    const auto lo = range.first, hi = range.second;   // not a binding: lambdas capture these
     for (HeightfieldChunk& chunk : chunks) {
         auto paint = [&](MeshData& m) {
             for (Vertex& v : m.vertices) v.colour = Colour(terrain, v, *lo, *hi);

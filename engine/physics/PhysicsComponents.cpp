@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -509,7 +510,9 @@ void PhysicsSystem::Deliver() {
             case PhysicsEventKind::TriggerEnter:
             case PhysicsEventKind::TriggerExit: {
                 const bool enter = e.kind == PhysicsEventKind::TriggerEnter;
-                for (auto [trigger, other] : {std::pair{a, b}, std::pair{b, a}}) {
+                for (auto sidePair : {std::pair{a, b}, std::pair{b, a}}) {
+                    auto* trigger = sidePair.first;   // not bindings: the lambda below captures them
+                    auto* other = sidePair.second;
                     for (SceneObject* target : {sides(*trigger).first, sides(*trigger).second}) {
                         if (!target || !alive()) continue;
                         sendTo(*target, [&](Behaviour& beh) {

@@ -25,7 +25,7 @@ float Fill(float fraction) { return std::clamp(fraction, 0.0f, 1.0f); }
 template <class D>
 void CarReadout<D>::Create() {
     _vehicle = FindCar(GetScene());
-    _display = Object().GetComponent<D>();
+    _display = Object().template GetComponent<D>();
     _canShow = _vehicle && _display;
 }
 
