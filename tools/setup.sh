@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when missing.
+# `tools/setup.sh web` installs what the browser build and its test need instead.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )
+if [ "${1:-}" = web ]; then
+  # Emscripten and the browser; dpkg-dev unpacks the libraries' Debian sources, tcl makes
+  # SQLite's single-file source; the header-only libraries come from the desktop list.
+  PACKAGES=(
+    emscripten chromium build-essential dpkg-dev tcl openssl
+    cmake ninja-build python3 libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,7 +5,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL (on Web Audio) has no extension header and no loopback device.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -153,6 +158,12 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(const AudioDeviceSettings& sett
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, const AudioDeviceSettings& settings,
                                                          std::string* error) {
+#ifdef __EMSCRIPTEN__
+    (void)sampleRate;
+    (void)settings;
+    if (error) *error = "the browser's OpenAL has no loopback output";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (error) *error = "OpenAL has no loopback output (ALC_SOFT_loopback)";
         return nullptr;
@@ -176,6 +187,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, const A
     impl = Impl::Start(std::move(impl), attributes, std::clamp(settings.maxVoices, 1, 256), error);
     if (!impl) return nullptr;
     return std::make_unique<OpenAlDevice>(Key{}, std::move(impl));
+#endif
 }
 
 std::string_view OpenAlDevice::BackendName() const {

@@ -385,11 +385,16 @@ NavBuild NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& set
         for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1))
             tiles[static_cast<size_t>(i)] = BuildTile(ctx, job, i % job.tilesX, i / job.tilesX, scratch);
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)threads;   // a browser page without cross-origin isolation has no threads
+    work();
+#else
     {
         std::vector<std::jthread> pool;
         for (int i = 1; i < threads; ++i) pool.emplace_back(work);
         work();
     }
+#endif
 
     auto impl = std::make_unique<NavMesh::Impl>();
     impl->settings = settings;

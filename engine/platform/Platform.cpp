@@ -13,7 +13,9 @@
 namespace engine {
 
 static PlatformKind DetectKind() {
-#if defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    return PlatformKind::Web;
+#elif defined(__ANDROID__)
     return PlatformKind::Android;
 #elif defined(__APPLE__)
     #if TARGET_OS_IPHONE

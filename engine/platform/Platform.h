@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class PlatformKind { Linux, Windows, MacOS, Android, IOS, Other };
+enum class PlatformKind { Linux, Windows, MacOS, Android, IOS, Web, Other };
 
 class Platform {
 public:

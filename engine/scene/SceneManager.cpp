@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page without cross-origin isolation gets no threads: background loads are built
+// on the main thread, one frame late, so the loading screen has reached the screen first.
+constexpr bool HasWorkers = false;
+#else
+constexpr bool HasWorkers = true;
+#endif
+}  // namespace
+
 AsyncLoad::~AsyncLoad() {
     if (_worker.joinable()) _worker.join();
 }
@@ -57,21 +67,23 @@ std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(const std::string&
     auto op = std::make_shared<AsyncLoad>();
     op->_name = name;
     AsyncLoad* raw = op.get();
-    op->_worker = std::thread([this, raw] {
-        try {
-            if (!Exists(raw->_name)) throw SceneError(NoScene(raw->_name));
-            SceneDef def = LoadSceneFile(PathOf(raw->_name), raw->_name, *_app.registry, *_app.templates);
-            raw->_progress = 0.3f;
-            SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
-            raw->_scene = builder.Build(_app, def);
-            raw->_progress = 0.9f;
-        } catch (const std::exception& e) {
-            raw->_error = e.what();
-        }
-        raw->_built = true;
-    });
+    if (HasWorkers) op->_worker = std::thread([this, raw] { BuildAsync(*raw); });
     _async.push_back(op);
     return op;
+}
+
+void SceneManager::BuildAsync(AsyncLoad& op) const {
+    try {
+        if (!Exists(op._name)) throw SceneError(NoScene(op._name));
+        SceneDef def = LoadSceneFile(PathOf(op._name), op._name, *_app.registry, *_app.templates);
+        op._progress = 0.3f;
+        SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
+        op._scene = builder.Build(_app, def);
+        op._progress = 0.9f;
+    } catch (const std::exception& e) {
+        op._error = e.what();
+    }
+    op._built = true;
 }
 
 void SceneManager::Activate(std::unique_ptr<Scene> scene) {
@@ -99,8 +111,9 @@ bool SceneManager::ProcessPending() {
     }
     for (size_t i = 0; i < _async.size(); ++i) {
         std::shared_ptr<AsyncLoad> op = _async[i];
+        if (!HasWorkers && !op->_built && (_deterministic || op->_framesWaited++ > 0)) BuildAsync(*op);
         if (!op->_built && !_deterministic) continue;
-        op->_worker.join();
+        if (op->_worker.joinable()) op->_worker.join();
         _async.erase(_async.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
         if (!op->_error.empty()) {

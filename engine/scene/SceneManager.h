@@ -37,6 +37,7 @@ private:
     std::unique_ptr<Scene> _scene;  // written by the worker before _built
     std::string _error;
     std::thread _worker;
+    int _framesWaited = 0;   // without workers: ends of frame passed since the request
 };
 
 class SceneManager {
@@ -78,6 +79,7 @@ public:
 private:
     std::string PathOf(const std::string& name) const;
     std::string NoScene(const std::string& name) const;   // why Build refuses `name`
+    void BuildAsync(AsyncLoad& op) const;
     void Fail(const std::string& message);
 
     App& _app;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {
 
