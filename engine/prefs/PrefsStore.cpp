@@ -147,7 +147,7 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::Checkpoint() {
     // A file that lags behind memory is brought up to date by the next write instead.
-    if (_db && !_fileBehind && _batchDepth == 0) _db->Checkpoint();
+    if (_db && !_fileBehind && _batchDepth == 0 && _db->Checkpoint() && _onCommitted) _onCommitted();
 }
 
 void PrefsStore::BeginBatch() {
@@ -163,7 +163,10 @@ void PrefsStore::EndBatch() {
     if (_batchDepth == 0 || --_batchDepth > 0 || !_db) return;
     const bool wasOpen = std::exchange(_batchOpen, false);
     if (wasOpen && _batchFailure.empty()) {
-        if (_db->CommitTransaction()) return;
+        if (_db->CommitTransaction()) {
+            if (_onCommitted) _onCommitted();
+            return;
+        }
         _batchFailure = _db->LastError();
     }
     if (wasOpen) _db->Rollback();
@@ -212,6 +215,7 @@ void PrefsStore::Commit(Write&& write) {
         *_errors << "prefs: store '" << _path
                  << "' was removed while running; wrote every value to a new file there\n";
     _fileBehind = false;
+    if (_onCommitted) _onCommitted();
 }
 
 std::vector<PrefsDatabase::RowView> PrefsStore::Snapshot() const {

@@ -74,6 +74,9 @@ public:
     const std::string& Path() const;                  // empty when in memory
     bool IsPersistent() const;   // writes reach a file
     bool IsReadOnly() const { return _readOnly; }     // values came from a file it cannot write
+    // Called after each write, batch or checkpoint reaches the file: the browser build copies
+    // the file to the browser's storage then.
+    void OnCommitted(std::function<void()> listener) { _onCommitted = std::move(listener); }
 
     // Writes made while a Batch lives are committed to the file as one transaction when the
     // outermost Batch ends: a crash or kill keeps either all of them or none. Reads see them at
@@ -130,6 +133,7 @@ private:
     int _batchDepth = 0;
     bool _batchOpen = false;     // the outermost batch's transaction is open on the file
     std::string _batchFailure;   // why a write of the open batch failed
+    std::function<void()> _onCommitted;
 };
 
 // The default file: SDL_GetPrefPath("ScrapRun", "ScrapRun") + "progress.db", unless the
