@@ -93,7 +93,9 @@ int TakeFinger(std::vector<std::string>& w) {
     return 0;
 }
 
-// Reads "Path#Component.field" from the live scene into `out`; on failure `out` says why.
+
+}  // namespace
+
 bool ReadField(engine::App& app, const std::string& target, std::string& out) {
     const auto hash = target.find('#');
     const auto dot = target.find('.', hash == std::string::npos ? 0 : hash);
@@ -122,8 +124,6 @@ bool ReadField(engine::App& app, const std::string& target, std::string& out) {
     out = "object \"" + path + "\" has no " + type;
     return false;
 }
-
-}  // namespace
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
     std::error_code ec;

@@ -45,6 +45,9 @@ struct ScriptHost {
     std::function<bool(const std::string& path, std::string& error)> screenshot;
 };
 
+// Reads "Path#Component.field" from the live scene into `out`; on failure `out` says why.
+bool ReadField(engine::App& app, const std::string& target, std::string& out);
+
 class Script {
 public:
     // Parses the file; on an unknown step returns nullopt with `error` naming the line.

@@ -46,6 +46,7 @@ std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostre
         desc.width = options.width;
         desc.height = options.height;
         desc.fullscreen = options.fullscreen;
+        desc.gles = options.gles;
         engine::RenderStatus status = engine::Window::Create(desc, s->window);
         if (!status) {
             error = status.Message();

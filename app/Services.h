@@ -35,6 +35,7 @@ struct ServiceOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool gles = false;       // OpenGL ES 3.0 (the browser's WebGL 2) instead of desktop GL
 };
 
 struct Services {

@@ -4,10 +4,29 @@
 #include <vector>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// Phones and tablets: desktop browsers offer the event too, but no sensor behind it.
+EM_JS(int, PageHasMotionSensor, (), {
+    return typeof DeviceMotionEvent !== 'undefined' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+EM_JS(int, ReadPageGravity, (float* out), {
+    Module.motionWanted = true;
+    var g = Module.gravity;
+    if (!g) return 0;
+    HEAPF32[out >> 2] = g[0];
+    HEAPF32[(out >> 2) + 1] = g[1];
+    HEAPF32[(out >> 2) + 2] = g[2];
+    return 1;
+});
+#endif
 
 Key FromScancode(SDL_Scancode s) {
     switch (s) {
@@ -205,6 +224,16 @@ PumpResult SdlInputPump::Pump(Input& input, glm::ivec2 windowSize, glm::ivec2 dr
 }
 
 void SdlInputPump::UpdateAttitude(Input& input) {
+    float g[3] = {0, 0, 0};
+#ifdef __EMSCRIPTEN__
+    // The browser's motion sensor reaches SDL's web backend not at all: the page keeps the
+    // latest gravity (web/shell.js), and asks for the sensor's permission once we want it.
+    if (!_pads->sensorTried) {
+        _pads->sensorTried = true;
+        input.SetAttitudeSensor(PageHasMotionSensor());
+    }
+    if (!input.AttitudeEnabled() || !ReadPageGravity(g)) return;
+#else
     if (!_pads->sensorTried) {
         // Once, so the game can tell the player whether tilting can steer; the sensor is only
         // opened while the game asks for the attitude.
@@ -224,8 +253,8 @@ void SdlInputPump::UpdateAttitude(Input& input) {
     if (!_pads->accelerometer && _pads->accelerometerIndex >= 0)
         _pads->accelerometer.reset(SDL_SensorOpen(_pads->accelerometerIndex));
     if (!_pads->accelerometer) return;
-    float g[3] = {0, 0, 0};
     if (SDL_SensorGetData(_pads->accelerometer.get(), g, 3) != 0) return;
+#endif
     // Gravity in the device's frame gives its tilt: roll about the screen's normal and pitch
     // about its long edge.
     const float roll = std::atan2(g[0], g[1]);
