@@ -35,7 +35,11 @@ struct ServiceOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    bool gles = false;       // OpenGL ES 3.0 (the browser's WebGL 2) instead of desktop GL
+#ifdef __EMSCRIPTEN__
+    bool gles = true;        // the browser's WebGL 2 is OpenGL ES 3.0
+#else
+    bool gles = false;       // OpenGL ES 3.0 instead of desktop GL
+#endif
 };
 
 struct Services {

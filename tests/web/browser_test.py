@@ -298,39 +298,39 @@ def drive(page, shots, figures):
     check(bool(name), f"level 1 has the player's car ({name})")
     gas = page.point("Canvas/Controls/Gas")
     wheel = page.point("Canvas/Controls/Wheel")
-    # The wheel first: press its centre, move above it, then an eighth of a turn clockwise.
-    page.touch("touchStart", [(2, wheel)])
+    # A finger on the gas drives the car straight through the Motor lying ahead of the start.
+    page.touch("touchStart", [(1, gas)])
+    deadline = time.time() + 60
+    motor = speed = -1
+    while time.time() < deadline:
+        speed = number(page.field(f"Cars/{name}#Vehicle.speed"), "speed")
+        motor = page.hook("scraprun_saved_int", "Motor", -1, returns="number")
+        if motor >= 1 and speed > 10:
+            break
+        time.sleep(0.25)
+    throttle = number(page.field(f"Cars/{name}#Vehicle.throttle"), "throttle")
+    check(throttle > 0.9, "a finger on the gas holds the throttle")
+    check(speed > 10, f"the car drives ({speed:.0f} km/h)")
+    check(motor >= 1, f"the Motor ahead of the start is picked up and saved ({motor})")
+    # Then a second finger on the wheel while the gas stays held: press its centre, move above
+    # it, then an eighth of a turn clockwise.
+    page.touch("touchStart", [(1, gas), (2, wheel)])
     page.wait_frames()
-    page.touch("touchMove", [(2, (wheel[0], wheel[1] - 30))])
+    page.touch("touchMove", [(1, gas), (2, (wheel[0], wheel[1] - 30))])
     page.wait_frames()
-    page.touch("touchMove", [(2, (wheel[0] + 21, wheel[1] - 21))])
-    # Then a second finger on the gas while the first still holds the wheel.
-    page.touch("touchStart", [(2, (wheel[0] + 21, wheel[1] - 21)), (1, gas)])
-    steering = throttle = 0.0
+    page.touch("touchMove", [(1, gas), (2, (wheel[0] + 21, wheel[1] - 21))])
+    steering = 0.0
     for _ in range(10):   # the car's steering follows the wheel over a few physics steps
         page.wait_frames(1)
         steering = number(page.field(f"Cars/{name}#Vehicle.steering"), "steering")
-        throttle = number(page.field(f"Cars/{name}#Vehicle.throttle"), "throttle")
-        if steering > 0.5 and throttle > 0.9:
+        if steering > 0.5:
             break
-    # The wheel's finger lifts (a point left out of the list is released) and the wheel springs
-    # back before the car has gone far; the gas stays held.
-    page.touch("touchMove", [(1, gas)])
-    check(steering > 0.5, f"a finger on the wheel steers ({steering:.1f} degrees)")
-    check(throttle > 0.9, "a second finger on the gas, at the same time, holds the throttle")
-    deadline = time.time() + 40
-    speed = 0.0
-    while time.time() < deadline:
-        speed = number(page.field(f"Cars/{name}#Vehicle.speed"), "speed")
-        if page.hook("scraprun_saved_int", "Motor", -1, returns="number") >= 1 and speed > 10:
-            break
-        time.sleep(0.25)
-    check(speed > 10, f"the car drives ({speed:.0f} km/h)")
+    throttle = number(page.field(f"Cars/{name}#Vehicle.throttle"), "throttle")
+    check(steering > 0.5 and throttle > 0.9,
+          f"a second finger on the wheel steers while the first holds the gas ({steering:.1f} degrees)")
     if shots:
         page.screenshot(os.path.join(shots, "web-level1.png"))
-    motor = page.hook("scraprun_saved_int", "Motor", -1, returns="number")
     page.touch("touchEnd", [])
-    check(motor >= 1, f"the Motor ahead of the start is picked up and saved ({motor})")
     figures["wasm memory (MiB)"] = round(page.js("Module.HEAP8.length") / 1048576, 1)
     figures["wasm heap in use in level 1 (MiB)"] = round(page.js("Module._scraprun_heap_used()") / 1048576, 1)
     figures["JS heap (MiB)"] = round((page.js("performance.memory ? performance.memory.usedJSHeapSize : 0")
@@ -436,6 +436,26 @@ def measure_fps(page, figures, seconds=6):
     return fps
 
 
+def measure_native_fps(desktop, work, figures):
+    """The desktop game on the same level and window size, under Xvfb (Mesa's llvmpipe)."""
+    if not shutil.which("xvfb-run"):
+        print("skip the native frame rate (no xvfb-run)", flush=True)
+        return
+
+    def run(frames):
+        prefs = os.path.join(work, f"native-{frames}.db")
+        start = time.time()
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", desktop, "--scene", "Level1",
+                        "--car", "Hatchback", "--frames", str(frames), "--prefs", prefs],
+                       capture_output=True, timeout=300, check=True)
+        return time.time() - start
+
+    # Two runs that differ only in frames: start-up and loading cancel out.
+    short, long_ = run(60), run(360)
+    fps = 300 / max(long_ - short, 1e-3)
+    figures["native fps, level 1 at 1280x720 (llvmpipe)"] = round(fps, 1)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--site", default=os.path.join(ROOT, "build-web", "site"))
@@ -462,6 +482,11 @@ def main():
         bad_import_refused(page, motor)
         if a.fps:
             measure_fps(page, figures)
+            if a.desktop:
+                measure_native_fps(a.desktop, profile, figures)
+                browser_fps = figures["browser fps, level 1 at 1280x720"]
+                native_fps = figures["native fps, level 1 at 1280x720 (llvmpipe)"]
+                figures["browser / native"] = round(browser_fps / native_fps, 2)
         damaged_store_set_aside(page)
         offline_start(page, server)
         print("browser test: passed", flush=True)
