@@ -131,6 +131,7 @@ int main() {
     app::Options options;
     options.scene = "Intro";
     options.prefsPath = engine::BrowserSavePath();
+    options.assetsPath = "/assets";   // where the page's data file unpacks
     options.width = std::max(PageWidth(), 320);
     options.height = std::max(PageHeight(), 180);
     int exitCode = 0;
