@@ -75,7 +75,7 @@ struct FrameStats {
     int culled = 0;          // of those, rejected by the frustum or draw distance
     int drawCalls = 0;       // all passes
     std::int64_t triangles = 0;  // 3D triangles drawn in the main pass
-    int shadowCasters = 0;   // drawn into the shadow map
+    int shadowCasters = 0;   // in the shadow map the frame used (a preset may keep one a frame)
     int localLights = 0;     // point + spot lights used after the quality cap
     int billboards = 0;
     int quads2D = 0;

@@ -42,35 +42,52 @@ void SetFilter(bool linear, bool mipmaps) {
 
 }  // namespace
 
-RenderStatus GlRenderer::Impl::Init() {
-    const gl::ProgramKind kinds[] = {gl::ProgramKind::Mesh, gl::ProgramKind::Depth, gl::ProgramKind::Sky,
-                                     gl::ProgramKind::Billboard, gl::ProgramKind::Ui};
-    gl::Program* programs[] = {&meshProgram, &depthProgram, &skyProgram, &billboardProgram, &uiProgram};
-    for (std::size_t i = 0; i < 5; ++i)
-        if (RenderStatus s = gl::BuildProgram(kinds[i], gles, *programs[i]); !s) return s;
+namespace {
+GLint Loc(const gl::Program& p, const char* name) { return glGetUniformLocation(p.Get(), name); }
+}  // namespace
 
-    auto loc = [](const gl::Program& p, const char* name) { return glGetUniformLocation(p.Get(), name); };
-    const gl::Program& m = meshProgram;
-    mu = {loc(m, "uModel"), loc(m, "uNormalMatrix"), loc(m, "uViewProj"), loc(m, "uShadowMatrix"),
-          loc(m, "uTexture"), loc(m, "uShadowMap"), loc(m, "uShadowStrength"), loc(m, "uShadowTexel"),
-          loc(m, "uColour"), loc(m, "uEmissive"), loc(m, "uUnlit"), loc(m, "uSunDir"), loc(m, "uSunColour"),
-          loc(m, "uAmbient"), loc(m, "uLightCount"), loc(m, "uLightPosRange"), loc(m, "uLightColour"),
-          loc(m, "uLightSpot"), loc(m, "uCameraPos"), loc(m, "uFogColour"), loc(m, "uFogRange")};
-    du = {loc(depthProgram, "uModel"), loc(depthProgram, "uViewProj")};
-    const gl::Program& s = skyProgram;
-    su = {loc(s, "uInvViewProj"), loc(s, "uCameraPos"), loc(s, "uZenith"), loc(s, "uHorizon"),
-          loc(s, "uFogColour"), loc(s, "uSunDir"), loc(s, "uSunColour")};
-    const gl::Program& b = billboardProgram;
-    bu = {loc(b, "uViewProj"), loc(b, "uCameraRight"), loc(b, "uCameraUp"), loc(b, "uTexture"),
-          loc(b, "uCameraPos"), loc(b, "uFogColour"), loc(b, "uFogRange"), loc(b, "uAdditive")};
-    uu = {loc(uiProgram, "uInvHalfSize"), loc(uiProgram, "uTexture")};
+bool GlRenderer::Impl::Ensure(LazyProgram& p, gl::ProgramKind kind, const char* defines) {
+    if (p.tried) return static_cast<bool>(p.program);
+    p.tried = true;
+    if (RenderStatus s = gl::BuildProgram(kind, gles, defines, p.program); !s) {
+        if (programError.empty()) programError = s.Message();
+        return false;
+    }
+    return true;
+}
 
+GlRenderer::Impl::MeshProgram* GlRenderer::Impl::Mesh(bool unlit, bool shadows, bool lights) {
+    const std::size_t index = unlit ? 0 : 1 + (shadows ? 1 : 0) + (lights ? 2 : 0);
+    MeshProgram& m = meshPrograms[index];
+    if (m.tried) return m.program ? &m : nullptr;
+    static constexpr const char* Defines[] = {
+        "#define UNLIT 1\n#define SHADOWS 0\n#define LIGHTS 0\n",
+        "#define UNLIT 0\n#define SHADOWS 0\n#define LIGHTS 0\n",
+        "#define UNLIT 0\n#define SHADOWS 1\n#define LIGHTS 0\n",
+        "#define UNLIT 0\n#define SHADOWS 0\n#define LIGHTS 1\n",
+        "#define UNLIT 0\n#define SHADOWS 1\n#define LIGHTS 1\n",
+    };
+    if (!Ensure(m, gl::ProgramKind::Mesh, Defines[index])) return nullptr;
+    const gl::Program& p = m.program;
+    m.u = {Loc(p, "uModel"), Loc(p, "uNormalMatrix"), Loc(p, "uViewProj"), Loc(p, "uShadowMatrix"),
+           Loc(p, "uTexture"), Loc(p, "uShadowMap"), Loc(p, "uShadowStrength"), Loc(p, "uShadowTexel"),
+           Loc(p, "uColour"), Loc(p, "uEmissive"), Loc(p, "uSunDir"), Loc(p, "uSunColour"),
+           Loc(p, "uAmbient"), Loc(p, "uLightCount"), Loc(p, "uLightPosRange"), Loc(p, "uLightColour"),
+           Loc(p, "uLightSpot"), Loc(p, "uCameraPos"), Loc(p, "uFogColour"), Loc(p, "uFogRange")};
     // Samplers never change units: 0 colour, 1 shadow map.
-    glUseProgram(meshProgram.Get());
-    glUniform1i(mu.texture, 0);
-    glUniform1i(mu.shadowMap, 1);
-    glUseProgram(billboardProgram.Get());
-    glUniform1i(bu.texture, 0);
+    glUseProgram(p.Get());
+    glUniform1i(m.u.texture, 0);
+    glUniform1i(m.u.shadowMap, 1);
+    return &m;
+}
+
+RenderStatus GlRenderer::Impl::Init() {
+    if (RenderStatus s = gl::BuildProgram(gl::ProgramKind::Sky, gles, "", skyProgram); !s) return s;
+    if (RenderStatus s = gl::BuildProgram(gl::ProgramKind::Ui, gles, "", uiProgram); !s) return s;
+    const gl::Program& s = skyProgram;
+    su = {Loc(s, "uInvViewProj"), Loc(s, "uCameraPos"), Loc(s, "uZenith"), Loc(s, "uHorizon"),
+          Loc(s, "uFogColour"), Loc(s, "uSunDir"), Loc(s, "uSunColour")};
+    uu = {Loc(uiProgram, "uInvHalfSize"), Loc(uiProgram, "uTexture")};
     glUseProgram(uiProgram.Get());
     glUniform1i(uu.texture, 0);
     glUseProgram(0);
@@ -167,6 +184,7 @@ RenderStatus GlRenderer::CheckGlErrors() const {
         std::snprintf(code, sizeof code, "0x%04X", e);
         errors += errors.empty() ? code : std::string(", ") + code;
     }
+    if (!_impl->programError.empty()) return RenderStatus::Error("renderer: " + _impl->programError);
     if (errors.empty()) return RenderStatus::Ok();
     return RenderStatus::Error("renderer: GL errors raised: " + errors);
 }
@@ -341,6 +359,7 @@ void GlRenderer::DrawQuad2D(const Quad2D& quad) {
 void GlRenderer::EndFrame() {
     Impl& d = *_impl;
     if (!d.inFrame) return;
+    ++d.frameIndex;
     d.stats = d.DrawRecorded();
     d.inFrame = false;
     d.frameComplete = true;

@@ -2,23 +2,24 @@
 // Graphics quality presets 0..4 (VeryLow, Low, Medium, High, UltraHd). Each level changes
 // real cost, not just a label:
 //
-//   level | render scale | shadow map         | draw distance | point/spot lights | MSAA
-//   ------+--------------+--------------------+---------------+-------------------+------
-//     0   |    0.50      |    off             |    150 m      |        0          | off
-//     1   |    0.75      |    off             |    250 m      |        2          | off
-//     2   |    1.00      | 1024 x 1024, 60 m  |    400 m      |        4          | off
-//     3   |    1.00      | 1024 x 1024, 60 m  |    600 m      |        8          | 2x
-//     4   |    1.00      | 2048 x 2048, 90 m  |   1000 m      |        8          | 4x
+//   level | render scale | edges    | shadow map               | draw distance | lamps
+//   ------+--------------+----------+--------------------------+---------------+------
+//     0   |    0.50      | as drawn | off                      |    150 m      |   0
+//     1   |    0.60      | FXAA     | off                      |    250 m      |   2
+//     2   |    0.70      | FXAA     | 1024, 60 m, every 2nd    |    400 m      |   4
+//     3   |    0.80      | FXAA     | 1536, 100 m              |    600 m      |   8
+//     4   |    0.80      | MSAA 2x  | 2048, 150 m              |   1000 m      |   8
 //
 // Render scale is the 3D scene's resolution relative to the drawable (the 2D layer is
-// always full resolution). The draw distance caps the camera's far plane and pulls fog in
-// so geometry fades into the sky instead of popping. Point and spot lights beyond the cap
-// are dropped, furthest from the camera first; each draw then only loops over the lights
-// whose range reaches its bounds. Shadows cover the given distance from the camera.
-//
-// Measured with render_demo at 1280x720 under Mesa's software rasteriser (llvmpipe, 15
-// threads): about 100, 70, 45, 25 and 21 fps for levels 0..4; multisampling is what makes
-// 3 and 4 expensive there, far less so on a GPU.
+// always full resolution); under a software rasteriser the scene's cost goes with its
+// pixels, so the scale is what keeps each level inside its frame-time budget. FXAA smooths
+// edges as the scene is scaled up to the window, in the same pass; multisampling costs the
+// software rasteriser about as much again as the scene, so only the top level has it. The draw distance caps
+// the camera's far plane and pulls fog in so geometry fades into the sky instead of
+// popping. Point and spot lights beyond the cap are dropped, furthest from the camera
+// first; each draw then only loops over the lights whose range reaches its bounds. Shadows
+// cover the given distance from the camera; "every 2nd" keeps the map for a second frame.
+// The README's preset table has what each level costs under Mesa's software renderer.
 
 namespace engine {
 
@@ -29,6 +30,8 @@ struct QualityPreset {
     float drawDistance = 400.0f; // metres, > 0
     int maxLocalLights = 4;      // point + spot lights per frame, 0..8
     int msaaSamples = 0;         // 0 (off), 2 or 4
+    bool fxaa = false;           // edge smoothing as the scene goes to the window
+    int shadowInterval = 1;      // frames one shadow map serves, >= 1
 };
 
 inline constexpr int MinQualityLevel = 0;

@@ -3,7 +3,8 @@
 // named by id; everything else is handed in fresh each frame between BeginFrame and
 // EndFrame, copied, and drawn at EndFrame in this order: shadow map, opaque 3D (sorted by
 // material, culled by the frustum), sky, transparent 3D (back to front), billboards, then
-// the 2D layer on top. GlRenderer draws with OpenGL; NullRenderer accepts the same calls
+// the 2D layer on top; a frame with no meshes or billboards is only cleared under its 2D
+// layer (no sky). GlRenderer draws with OpenGL; NullRenderer accepts the same calls
 // and draws nothing, for headless runs and tests.
 
 #include <cstdint>

@@ -72,8 +72,9 @@ void GlRenderer::Impl::ApplyQuality(int level, glm::ivec2 drawable) {
     appliedQuality = level;
     appliedDrawable = drawable;
     preset = QualityPresetFor(level);
+    shadowFrame = frameIndex - static_cast<std::uint64_t>(preset.shadowInterval);  // draw the map afresh
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * preset.renderScale)), glm::ivec2(1));
-    if (preset.renderScale < 1.0f || preset.msaaSamples > 0) {
+    if (preset.renderScale < 1.0f || preset.msaaSamples > 0 || preset.fxaa) {
         if (!sceneTarget.Resize(scaled, preset.msaaSamples)) sceneTarget.Release();  // fall back to direct drawing
     } else {
         sceneTarget.Release();
@@ -147,14 +148,42 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
 
     MarkPass(passTimes.cull);
 
+    // A frame with nothing 3D in it (the intro, menus) skips the scene, its sky and the
+    // scaled target: the first screens then never wait for those shaders to compile.
+    if (items.empty() && billboardDraws.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawable.x, drawable.y);
+        glClearColor(settings.clearColour.r, settings.clearColour.g, settings.clearColour.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        UiPass(drawable, st);
+        MarkPass(passTimes.ui);
+        return st;
+    }
+
     // Shadow map.
     const bool shadows = hasSun && sun.castShadows && shadowMap.Active() && sun.intensity > 0.0f;
     glm::mat4 shadowMatrix(0.0f);
     glm::mat4 lightVp(1.0f);
     if (shadows) {
         const glm::vec3 dir = SafeNormalize(sun.direction, glm::vec3(0, -1, 0));
-        lightVp = FitSunShadow(cam, dir, std::min(preset.shadowDistance, cam.farPlane), shadowMap.Size());
-        ShadowPass(lightVp, st);
+        // A preset may keep the map for a frame or more: the fit is a sphere around the view,
+        // so the last map still covers it unless the sun turned or the camera jumped.
+        // A screenshot's redraw is the same frame, so it always keeps the map.
+        const bool reuse = frameIndex - shadowFrame < static_cast<std::uint64_t>(preset.shadowInterval) &&
+                           dir == shadowDir && glm::distance(eye, shadowEye) < 0.1f * preset.shadowDistance;
+        if (reuse) {
+            lightVp = shadowVp;
+            st.shadowCasters = shadowCasters;
+        } else {
+            lightVp = FitSunShadow(cam, dir, std::min(preset.shadowDistance, cam.farPlane), shadowMap.Size());
+            ShadowPass(lightVp, st);
+            shadowFrame = frameIndex;
+            shadowDir = dir;
+            shadowEye = eye;
+            shadowVp = lightVp;
+            shadowCasters = st.shadowCasters;
+        }
         MarkPass(passTimes.shadow);
         const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadowMatrix = bias * lightVp;
@@ -164,7 +193,7 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
     MarkPass(passTimes.scene);
     BillboardPass(cam, st);
     MarkPass(passTimes.particles);
-    if (sceneTarget.Active()) sceneTarget.BlitToDefault(drawable);
+    PostPass(drawable, st);
     MarkPass(passTimes.post);
     UiPass(drawable, st);
     MarkPass(passTimes.ui);
@@ -172,6 +201,10 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
 }
 
 void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
+    if (!depthProgram.tried && Ensure(depthProgram, gl::ProgramKind::Depth, ""))
+        du = {glGetUniformLocation(depthProgram.program.Get(), "uModel"),
+              glGetUniformLocation(depthProgram.program.Get(), "uViewProj")};
+    if (!depthProgram.program) return;
     const Frustum lightFrustum(lightVp);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.Framebuffer());
     glViewport(0, 0, shadowMap.Size(), shadowMap.Size());
@@ -184,7 +217,7 @@ void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(depthProgram.Get());
+    glUseProgram(depthProgram.program.Get());
     glUniformMatrix4fv(du.viewProj, 1, GL_FALSE, glm::value_ptr(lightVp));
     for (std::uint32_t i : casterOrder) {
         const DrawItem& it = items[i];
@@ -242,31 +275,53 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     const glm::vec3 sunDir = hasSun ? -SafeNormalize(sun.direction, glm::vec3(0, -1, 0)) : glm::vec3(0, 1, 0);
     const glm::vec3 sunColour = hasSun ? sun.colour * sun.intensity : glm::vec3(0.0f);
 
-    glUseProgram(meshProgram.Get());
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     const Frustum shadowFrustum(lightVp);
     constexpr float ShadowStrength = 0.75f;
     const float texel = shadows ? 1.0f / static_cast<float>(shadowMap.Size()) : 0.0f;
-    glUniform2f(mu.shadowTexel, texel, texel);
-    glUniform3fv(mu.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(mu.sunColour, 1, glm::value_ptr(sunColour));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(settings.ambient));
-    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(eye));
-    glUniform3fv(mu.fogColour, 1, glm::value_ptr(settings.fogColour));
-    glUniform2fv(mu.fogRange, 1, glm::value_ptr(fogRange));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.Texture() : noShadowTexture.Get());
+
+    // One lit program for the whole frame, picked by what the frame uses, and the unlit one.
+    MeshProgram* lit = Mesh(false, shadows, preset.maxLocalLights > 0);
+    MeshProgram* unlit = Mesh(true, false, false);
+    MeshProgram* current = nullptr;
+    // Per program: the frame's uniforms are set on first use, and the light and shadow
+    // uniforms last sent, so an unchanged value is not sent again.
+    struct ProgramState {
+        bool frameSet = false;
+        unsigned lights = ~0u;
+        float shadow = -1.0f;
+    };
+    ProgramState litState, unlitState;
+    auto use = [&](MeshProgram* p) -> ProgramState* {
+        if (!p) return nullptr;
+        ProgramState& ps = p == unlit ? unlitState : litState;
+        if (p == current) return &ps;
+        current = p;
+        glUseProgram(p->program.Get());
+        if (!ps.frameSet) {
+            ps.frameSet = true;
+            const MeshUniforms& u = p->u;
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+            glUniform2f(u.shadowTexel, texel, texel);
+            glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
+            glUniform3fv(u.sunColour, 1, glm::value_ptr(sunColour));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(settings.ambient));
+            glUniform3fv(u.cameraPos, 1, glm::value_ptr(eye));
+            glUniform3fv(u.fogColour, 1, glm::value_ptr(settings.fogColour));
+            glUniform2fv(u.fogRange, 1, glm::value_ptr(fogRange));
+        }
+        return &ps;
+    };
 
     GLuint boundVao = 0;
     std::uint64_t boundTexture = ~0ull;
     // Per draw, only the lights that reach its box and shadows only where the map covers
     // it: the software rasteriser pays for every light in the loop on every pixel, so a
     // terrain chunk far from the car's lamps should not loop over them.
-    unsigned boundLights = ~0u;
-    float boundShadow = -1.0f;
     std::array<glm::vec4, MaxLocalLights> posRange{}, colour{}, spot{};
-    auto bindLights = [&](const Bounds& world) {
+    auto bindLights = [&](const MeshUniforms& u, ProgramState& ps, const Bounds& world) {
         unsigned mask = 0;
         for (int i = 0; i < lightCount; ++i) {
             const LocalLight& l = *frameLights[static_cast<std::size_t>(i)];
@@ -275,8 +330,8 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
             const glm::vec3 d = p - nearest;
             if (glm::dot(d, d) < l.posRange.w * l.posRange.w) mask |= 1u << i;
         }
-        if (mask == boundLights) return;
-        boundLights = mask;
+        if (mask == ps.lights) return;
+        ps.lights = mask;
         int n = 0;
         for (int i = 0; i < lightCount; ++i) {
             if (!(mask & (1u << i))) continue;
@@ -286,21 +341,25 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
             colour[k] = l.colour;
             spot[k] = l.spot;
         }
-        glUniform1i(mu.lightCount, n);
+        glUniform1i(u.lightCount, n);
         if (n > 0) {
-            glUniform4fv(mu.lightPosRange, n, glm::value_ptr(posRange[0]));
-            glUniform4fv(mu.lightColour, n, glm::value_ptr(colour[0]));
-            glUniform4fv(mu.lightSpot, n, glm::value_ptr(spot[0]));
+            glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));
+            glUniform4fv(u.lightColour, n, glm::value_ptr(colour[0]));
+            glUniform4fv(u.lightSpot, n, glm::value_ptr(spot[0]));
         }
     };
     auto drawItem = [&](const DrawItem& it) {
+        MeshProgram* program = it.material.unlit ? unlit : lit;
+        ProgramState* ps = use(program);
+        if (!ps) return;
+        const MeshUniforms& u = program->u;
         const GpuMesh* mesh = meshes.Get(it.mesh);
         if (!it.material.unlit) {
-            bindLights(it.world);
+            bindLights(u, *ps, it.world);
             const float shadow = shadows && shadowFrustum.Intersects(it.world) ? ShadowStrength : 0.0f;
-            if (shadow != boundShadow) {
-                glUniform1f(mu.shadowStrength, shadow);
-                boundShadow = shadow;
+            if (shadows && shadow != ps->shadow) {
+                glUniform1f(u.shadowStrength, shadow);
+                ps->shadow = shadow;
             }
         }
         const std::uint64_t tex = (static_cast<std::uint64_t>(it.material.texture.generation) << 32) | it.material.texture.index;
@@ -312,12 +371,13 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
             glBindVertexArray(mesh->vao.Get());
             boundVao = mesh->vao.Get();
         }
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(mu.colour, 1, glm::value_ptr(it.material.colour));
-        glUniform3fv(mu.emissive, 1, glm::value_ptr(it.material.emissive));
-        glUniform1f(mu.unlit, it.material.unlit ? 1.0f : 0.0f);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        if (!it.material.unlit) {
+            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
+            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        }
+        glUniform4fv(u.colour, 1, glm::value_ptr(it.material.colour));
+        glUniform3fv(u.emissive, 1, glm::value_ptr(it.material.emissive));
         glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
         ++st.drawCalls;
         st.triangles += mesh->indexCount / 3;
@@ -343,10 +403,10 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         ++st.drawCalls;
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
+        current = nullptr;
     }
 
     if (!transparentOrder.empty()) {
-        glUseProgram(meshProgram.Get());
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -359,6 +419,15 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
 
 void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
     if (billboardDraws.empty()) return;
+    if (!billboardProgram.tried && Ensure(billboardProgram, gl::ProgramKind::Billboard, "")) {
+        const gl::Program& b = billboardProgram.program;
+        auto loc = [&](const char* n) { return glGetUniformLocation(b.Get(), n); };
+        bu = {loc("uViewProj"), loc("uCameraRight"), loc("uCameraUp"), loc("uTexture"),
+              loc("uCameraPos"), loc("uFogColour"), loc("uFogRange"), loc("uAdditive")};
+        glUseProgram(b.Get());
+        glUniform1i(bu.texture, 0);
+    }
+    if (!billboardProgram.program) return;
     constexpr GLsizei Stride = sizeof(BillboardInstance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
     const std::size_t bytes = instances.size() * sizeof(BillboardInstance);
@@ -375,7 +444,7 @@ void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
     const float fogStart = std::min(settings.fogStart, fogEnd * 0.9f);
     const glm::vec2 fogRange(fogStart, 1.0f / std::max(fogEnd - fogStart, 1e-3f));
 
-    glUseProgram(billboardProgram.Get());
+    glUseProgram(billboardProgram.program.Get());
     glUniformMatrix4fv(bu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(bu.cameraRight, 1, glm::value_ptr(right));
     glUniform3fv(bu.cameraUp, 1, glm::value_ptr(up));
@@ -408,6 +477,36 @@ void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::PostPass(glm::ivec2 drawable, FrameStats& st) {
+    if (!sceneTarget.Active()) return;
+    sceneTarget.Resolve();
+    // A draw through the FXAA program when the preset smooths edges; else a plain blit.
+    LazyProgram& fxaa = fxaaProgram;
+    if (preset.fxaa && !fxaa.tried && Ensure(fxaa, gl::ProgramKind::Post, "#define FXAA 1\n"))
+        fxu = {glGetUniformLocation(fxaa.program.Get(), "uScene"), glGetUniformLocation(fxaa.program.Get(), "uTexel")};
+    if (!preset.fxaa || !fxaa.program) {
+        sceneTarget.BlitToDefault(drawable);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(fxaa.program.Get());
+    glUniform1i(fxu.scene, 0);
+    const glm::vec2 size(sceneTarget.Size());
+    glUniform2f(fxu.texel, 1.0f / size.x, 1.0f / size.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.ColourTexture());
+    glBindVertexArray(emptyVao.Get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++st.drawCalls;
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -18,6 +19,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlObjects.h"
+#include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTargets.h"
 
 namespace engine {
@@ -66,9 +68,19 @@ struct GlRenderer::Impl {
 
     struct MeshUniforms {
         GLint model, normalMatrix, viewProj, shadowMatrix, texture, shadowMap, shadowStrength, shadowTexel, colour,
-            emissive, unlit, sunDir, sunColour, ambient, lightCount, lightPosRange, lightColour, lightSpot,
+            emissive, sunDir, sunColour, ambient, lightCount, lightPosRange, lightColour, lightSpot,
             cameraPos, fogColour, fogRange;
     };
+    // A program compiled the first time a frame needs it, so start-up pays only for what
+    // the first screens draw.
+    struct LazyProgram {
+        gl::Program program;
+        bool tried = false;
+    };
+    struct MeshProgram : LazyProgram {
+        MeshUniforms u{};
+    };
+    struct PostUniforms { GLint scene, texel; };
     struct DepthUniforms { GLint model, viewProj; };
     struct SkyUniforms { GLint invViewProj, cameraPos, zenith, horizon, fogColour, sunDir, sunColour; };
     struct BillboardUniforms {
@@ -88,7 +100,13 @@ struct GlRenderer::Impl {
                   FrameStats& stats);
     void BillboardPass(const Camera& camera, FrameStats& stats);
     void UiPass(glm::ivec2 drawable, FrameStats& stats);
+    void PostPass(glm::ivec2 drawable, FrameStats& stats);
     void BindTexture(GLenum unit, TextureId id, GLuint fallback);
+    // The mesh program for unlit draws, or for lit ones with or without shadows and lamps;
+    // nullptr if it does not compile (the reason is kept for CheckGlErrors).
+    MeshProgram* Mesh(bool unlit, bool shadows, bool lights);
+    // Builds `p` on first use; false if it does not compile.
+    bool Ensure(LazyProgram& p, gl::ProgramKind kind, const char* defines);
     // With pass timing on: waits for the GL and books the time since the last mark to `slot`.
     void MarkPass(double& slot);
 
@@ -97,9 +115,12 @@ struct GlRenderer::Impl {
     HandlePool<MeshId, GpuMesh> meshes;
     HandlePool<TextureId, GpuTexture> textures;
 
-    gl::Program meshProgram, depthProgram, skyProgram, billboardProgram, uiProgram;
-    MeshUniforms mu{};
+    std::array<MeshProgram, 5> meshPrograms;  // unlit, then lit by shadows x lamps
+    LazyProgram depthProgram, billboardProgram, fxaaProgram;
+    gl::Program skyProgram, uiProgram;
+    std::string programError;  // the first program that failed to build
     DepthUniforms du{};
+    PostUniforms fxu{};
     SkyUniforms su{};
     BillboardUniforms bu{};
     UiUniforms uu{};
@@ -116,6 +137,12 @@ struct GlRenderer::Impl {
     int appliedQuality = -1;
     glm::ivec2 appliedDrawable{0};
     QualityPreset preset;
+    // The shadow map as last drawn: in which frame, for how many casters, fitted to what.
+    std::uint64_t frameIndex = 1000;  // counts EndFrame calls
+    std::uint64_t shadowFrame = 0;
+    int shadowCasters = 0;
+    glm::vec3 shadowDir{0.0f}, shadowEye{0.0f};
+    glm::mat4 shadowVp{1.0f};
 
     // The recorded frame.
     bool inFrame = false;

@@ -36,6 +36,8 @@ void main() {
 }
 )";
 
+// Variants by define, so each preset's program carries no code it never runs: UNLIT (colour
+// and fog only), SHADOWS (the sun's shadow map), LIGHTS (the point and spot light loop).
 const char* MeshFs = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -43,24 +45,30 @@ in vec2 vUv;
 in vec4 vColour;
 in vec4 vShadowCoord;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec4 uColour;
 uniform vec3 uEmissive;
-uniform float uUnlit;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+#if !UNLIT
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
+#endif
+#if !UNLIT && SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+#endif
+#if !UNLIT && LIGHTS
 uniform int uLightCount;
 uniform vec4 uLightPosRange[MAX_LIGHTS];
 uniform vec4 uLightColour[MAX_LIGHTS];
 uniform vec4 uLightSpot[MAX_LIGHTS];
-uniform vec3 uCameraPos;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
+#endif
 layout(location = 0) out vec4 fragColour;
 
+#if !UNLIT && SHADOWS
 float SunShadow() {
     vec3 c = vShadowCoord.xyz / vShadowCoord.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
@@ -71,32 +79,35 @@ float SunShadow() {
     s += texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * uShadowTexel, c.z));
     return mix(1.0, s * 0.25, uShadowStrength);
 }
+#endif
 
 void main() {
     vec4 base = texture(uTexture, vUv) * vColour * uColour;
     vec3 colour = base.rgb;
-    if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient * (0.7 + 0.3 * n.y);
-        float ndl = dot(n, uSunDir);
-        if (ndl > 0.0) {
-            float shadow = uShadowStrength > 0.0 ? SunShadow() : 1.0;
-            light += uSunColour * (ndl * shadow);
-        }
-        for (int i = 0; i < MAX_LIGHTS; ++i) {
-            if (i >= uLightCount) break;
-            vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
-            float d2 = dot(toLight, toLight);
-            float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
-            if (d2 >= r2) continue;
-            vec3 l = toLight * inversesqrt(max(d2, 1e-8));
-            float window = 1.0 - d2 / r2;
-            float att = window * window / (1.0 + d2);
-            float cone = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightColour[i].w, 0.0, 1.0);
-            light += uLightColour[i].rgb * (max(dot(n, l), 0.0) * att * cone);
-        }
-        colour *= light;
+#if !UNLIT
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient * (0.7 + 0.3 * n.y);
+    float ndl = max(dot(n, uSunDir), 0.0);
+#if SHADOWS
+    if (ndl > 0.0 && uShadowStrength > 0.0) ndl *= SunShadow();
+#endif
+    light += uSunColour * ndl;
+#if LIGHTS
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+        float d2 = dot(toLight, toLight);
+        float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
+        if (d2 >= r2) continue;
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+        float window = 1.0 - d2 / r2;
+        float att = window * window / (1.0 + d2);
+        float cone = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightColour[i].w, 0.0, 1.0);
+        light += uLightColour[i].rgb * (max(dot(n, l), 0.0) * att * cone);
     }
+#endif
+    colour *= light;
+#endif
     colour += uEmissive;
     float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColour = vec4(mix(colour, uFogColour, fog), base.a);
@@ -187,6 +198,51 @@ void main() {
 }
 )";
 
+// The scene target onto the window, scaled up to it, in one full-screen triangle. With FXAA
+// the edges are smoothed on the way: a luma-guided blend along the edge from four diagonal
+// taps plus two or four along it, reading the target's own pixels so a scaled-up image gets
+// smoothed at the size it was drawn.
+const char* PostVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* PostFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the scene target in uv
+layout(location = 0) out vec4 fragColour;
+#if FXAA
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uScene, vUv).rgb;
+    vec3 nw = texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
+    vec3 ne = texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb;
+    vec3 sw = texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
+    vec3 se = texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb;
+    float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    // Flat areas keep their pixel; a blend that overshoots the neighbourhood takes the short one.
+    vec3 c = (hi - lo < max(0.04, hi * 0.125)) ? m : ((lb < lo || lb > hi) ? a : b);
+    fragColour = vec4(c, 1.0);
+}
+#else
+void main() { fragColour = vec4(texture(uScene, vUv).rgb, 1.0); }
+#endif
+)";
+
 const char* UiVs = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -209,12 +265,12 @@ layout(location = 0) out vec4 fragColour;
 void main() { fragColour = texture(uTexture, vUv) * vColour; }
 )";
 
-std::string Preamble(bool gles) {
+std::string Preamble(bool gles, const std::string& defines) {
     std::string p = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                            "precision mediump sampler2DShadow;\n"
                          : "#version 330 core\n";
     p += "#define MAX_LIGHTS " + std::to_string(MaxLocalLights) + "\n";
-    return p;
+    return p + defines;
 }
 
 const char* KindName(ProgramKind k) {
@@ -224,6 +280,7 @@ const char* KindName(ProgramKind k) {
         case ProgramKind::Sky: return "sky";
         case ProgramKind::Billboard: return "billboard";
         case ProgramKind::Ui: return "ui";
+        case ProgramKind::Post: return "post";
     }
     return "?";
 }
@@ -250,7 +307,7 @@ RenderStatus Compile(GLenum stage, const std::string& source, const char* name, 
 
 }  // namespace
 
-RenderStatus BuildProgram(ProgramKind kind, bool gles, Program& out) {
+RenderStatus BuildProgram(ProgramKind kind, bool gles, const std::string& defines, Program& out) {
     const char* vs = nullptr;
     const char* fs = nullptr;
     switch (kind) {
@@ -259,8 +316,9 @@ RenderStatus BuildProgram(ProgramKind kind, bool gles, Program& out) {
         case ProgramKind::Sky: vs = SkyVs; fs = SkyFs; break;
         case ProgramKind::Billboard: vs = BillboardVs; fs = BillboardFs; break;
         case ProgramKind::Ui: vs = UiVs; fs = UiFs; break;
+        case ProgramKind::Post: vs = PostVs; fs = PostFs; break;
     }
-    const std::string pre = Preamble(gles);
+    const std::string pre = Preamble(gles, defines);
     Shader v, f;
     if (RenderStatus s = Compile(GL_VERTEX_SHADER, pre + vs, KindName(kind), v); !s) return s;
     if (RenderStatus s = Compile(GL_FRAGMENT_SHADER, pre + fs, KindName(kind), f); !s) return s;

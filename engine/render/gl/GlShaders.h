@@ -9,10 +9,11 @@
 
 namespace engine::gl {
 
-enum class ProgramKind { Mesh, Depth, Sky, Billboard, Ui };
+enum class ProgramKind { Mesh, Depth, Sky, Billboard, Ui, Post };
 
-// Compiles and links one program; the message names the program and carries the GL log.
-RenderStatus BuildProgram(ProgramKind kind, bool gles, Program& out);
+// Compiles and links one program; `defines` ("#define NAME 1\n" lines) pick a variant. The
+// message names the program and carries the GL log.
+RenderStatus BuildProgram(ProgramKind kind, bool gles, const std::string& defines, Program& out);
 
 // The attribute locations the sources use, for the vertex array set-up.
 namespace attrib {

@@ -23,6 +23,18 @@ Renderbuffer MakeStorage(GLenum format, glm::ivec2 size, int samples) {
 
 }  // namespace
 
+gl::Texture MakeColourTexture(glm::ivec2 size) {
+    gl::Texture t = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, t.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
 RenderStatus SceneTarget::Resize(glm::ivec2 size, int samples) {
     if (Active() && size == _size && samples == _samples) return RenderStatus::Ok();
     Release();
@@ -30,18 +42,22 @@ RenderStatus SceneTarget::Resize(glm::ivec2 size, int samples) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = samples > maxSamples ? maxSamples : samples;
     _size = size;
-    _colour = MakeStorage(GL_RGBA8, size, _samples);
+    _texture = MakeColourTexture(size);
     _depth = MakeStorage(GL_DEPTH_COMPONENT24, size, _samples);
     _fbo = MakeFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour.Get());
+    if (_samples > 0) {
+        _colour = MakeStorage(GL_RGBA8, size, _samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour.Get());
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.Get(), 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth.Get());
     if (RenderStatus s = CheckComplete("scene"); !s) { Release(); return s; }
     if (_samples > 0) {
-        _resolveColour = MakeStorage(GL_RGBA8, size, 0);
         _resolveFbo = MakeFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo.Get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColour.Get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.Get(), 0);
         if (RenderStatus s = CheckComplete("scene resolve"); !s) { Release(); return s; }
     }
     return RenderStatus::Ok();
@@ -52,20 +68,21 @@ void SceneTarget::Release() {
     _colour.Reset();
     _depth.Reset();
     _resolveFbo.Reset();
-    _resolveColour.Reset();
+    _texture.Reset();
     _size = {0, 0};
     _samples = 0;
 }
 
+void SceneTarget::Resolve() const {
+    if (_samples == 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo.Get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo.Get());
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void SceneTarget::BlitToDefault(glm::ivec2 dst) const {
-    GLuint src = _fbo.Get();
-    if (_samples > 0) {  // resolve first: ES may not blit multisamples to a differently formatted target
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo.Get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo.Get());
-        glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        src = _resolveFbo.Get();
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _samples > 0 ? _resolveFbo.Get() : _fbo.Get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, dst.x, dst.y, GL_COLOR_BUFFER_BIT,
                       dst == _size ? GL_NEAREST : GL_LINEAR);

@@ -8,8 +8,9 @@
 
 namespace engine::gl {
 
-// Colour + depth renderbuffers. With samples > 0 it resolves through a second,
-// single-sampled buffer (a scaled blit may not read multisamples).
+// The 3D scene's own colour + depth, at the preset's scale. Single-sampled, the colour is a
+// texture that a post pass can read; multisampled, it is resolved into such a texture
+// (a scaled blit may not read multisamples).
 class SceneTarget {
 public:
     RenderStatus Resize(glm::ivec2 size, int samples);
@@ -17,7 +18,11 @@ public:
     bool Active() const { return static_cast<bool>(_fbo); }
     glm::ivec2 Size() const { return _size; }
     GLuint Framebuffer() const { return _fbo.Get(); }
-    // Copies the colour to the bound-for-draw default framebuffer at `dstSize`.
+    // Makes the colour texture current with what was drawn (a no-op single-sampled).
+    void Resolve() const;
+    // The single-sampled colour, valid after Resolve.
+    GLuint ColourTexture() const { return _texture.Get(); }
+    // Copies the resolved colour to the default framebuffer at `dstSize`.
     void BlitToDefault(glm::ivec2 dstSize) const;
 
 private:
@@ -25,8 +30,8 @@ private:
     int _samples = 0;
     gl::Framebuffer _fbo;
     Renderbuffer _colour, _depth;
-    gl::Framebuffer _resolveFbo;
-    Renderbuffer _resolveColour;
+    gl::Framebuffer _resolveFbo;  // the texture's framebuffer when multisampled
+    gl::Texture _texture;
 };
 
 class ShadowMap {

@@ -159,6 +159,42 @@ TEST_F(GlRendererTest, CullsWhatIsBehindTheCameraAndCountsShadowCasters) {
     EXPECT_GE(st.shadowCasters, 1);
 }
 
+// Quality 2 keeps its shadow map for a second frame. The kept map must shadow just as the
+// fresh one did, and a camera that jumped away gets a fresh map at once.
+TEST_F(GlRendererTest, AKeptShadowMapShadowsAsTheFreshOneAndAJumpRedrawsIt) {
+    auto frame = [&](glm::vec3 eye, bool sunShadows) {
+        FrameSettings fs;
+        fs.qualityLevel = 2;
+        r->BeginFrame(fs);
+        Camera c = Camera::LookAt(eye, eye + glm::vec3(0, -6, -6));
+        c.aspect = static_cast<float>(Width) / Height;
+        r->SetCamera(c);
+        DirectionalLight sun;
+        sun.castShadows = sunShadows;
+        r->SetDirectionalLight(sun);
+        r->Submit(plane, Material{}, glm::mat4(1.0f), false);
+        r->Submit(box, Material{}, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), true);
+        r->EndFrame();
+        return r->LastFrameStats();
+    };
+    const glm::vec3 eye(0, 6, 6);
+    frame(eye, false);
+    const Image unshadowed = Capture("unshadowed.png");
+    const FrameStats fresh = frame(eye, true);
+    const Image freshImage = Capture("shadow_fresh.png");
+    const FrameStats kept = frame(eye, true);
+    const Image keptImage = Capture("shadow_kept.png");
+    ASSERT_NE(freshImage.rgba, unshadowed.rgba) << "the box throws a shadow";
+    EXPECT_LT(kept.drawCalls, fresh.drawCalls) << "the second frame draws no shadow map";
+    EXPECT_EQ(kept.shadowCasters, fresh.shadowCasters);
+    EXPECT_EQ(keptImage.rgba, freshImage.rgba);
+
+    const glm::vec3 away = eye + glm::vec3(0, 0, 30);
+    const FrameStats jumped = frame(away, true);
+    const FrameStats after = frame(away, true);
+    EXPECT_GT(jumped.drawCalls, after.drawCalls) << "the jump drew a fresh map, the next frame kept it";
+}
+
 TEST_F(GlRendererTest, EveryQualityLevelDrawsTheFullPipeline) {
     Font font;
     const bool haveFont = std::filesystem::exists(Font::DefaultRegularPath) &&
@@ -223,7 +259,10 @@ TEST(GlRendererEs, ShadersBuildAndAFrameDrawsOnAnEsContext) {
     const RenderStatus s = GlRenderer::Create(*window, renderer);
     ASSERT_TRUE(s) << s.Message();
     const MeshId box = renderer->CreateMesh(BuildBox({1, 1, 1}));
-    for (int q : {2, 4}) {
+    // Every level, with a lamp, an unlit draw and particles: each program variant a level
+    // uses is built the first time a frame needs it, so each must be reached here.
+    const glm::vec3 sparks[1] = {{0, 1, 0}};
+    for (int q = MinQualityLevel; q <= MaxQualityLevel; ++q) {
         FrameSettings fs;
         fs.qualityLevel = q;
         renderer->BeginFrame(fs);
@@ -231,12 +270,17 @@ TEST(GlRendererEs, ShadersBuildAndAFrameDrawsOnAnEsContext) {
         c.aspect = 1.0f;
         renderer->SetCamera(c);
         renderer->SetDirectionalLight(DirectionalLight{});
+        renderer->AddPointLight({{0, 2, 0}, glm::vec3(1), 2.0f, 5.0f});
         renderer->Submit(box, Material{}, glm::mat4(1.0f), true);
+        Material glow;
+        glow.unlit = true;
+        renderer->Submit(box, glow, glm::translate(glm::mat4(1.0f), {0, 0, -2}), false);
+        renderer->SubmitBillboards({sparks, {}, {}, BillboardBlend::Alpha, {}});
         renderer->EndFrame();
         const RenderStatus gl = renderer->CheckGlErrors();
         EXPECT_TRUE(gl) << gl.Message() << ", quality " << q;
     }
-    EXPECT_EQ(renderer->LastFrameStats().submitted, 1);
+    EXPECT_EQ(renderer->LastFrameStats().submitted, 2);
 }
 
 }  // namespace
