@@ -48,6 +48,16 @@ for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$fdfile")"
 export SDL_AUDIODRIVER=dummy
 
+# run ARGS...: one bench_level run; a window that failed to open (a busy X server) gets
+# two more tries.
+run() {
+  local out
+  for _ in 1 2 3; do
+    if out=$("$bench" "$@" 2>/dev/null); then echo "$out"; return 0; fi
+    sleep 1
+  done
+  return 1
+}
 # value KEY LINE: the number after KEY= in a result line.
 value() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
 # minmed: "min / median" of the numbers on stdin.
@@ -73,7 +83,7 @@ if [ -z "$only" ] || [ "$only" = frames ]; then
     for q in $presets; do
       fps=() p99=() cpu=() rss=()
       for _ in $(seq "$runs"); do
-        line=$("$bench" frames --level "$level" --quality "$q" --frames "$frames" 2>/dev/null) || { echo "bench: $level q$q failed" >&2; continue; }
+        line=$(run frames --level "$level" --quality "$q" --frames "$frames") || { echo "bench: $level q$q failed" >&2; continue; }
         fps+=("$(value fps "$line")"); p99+=("$(value p99_ms "$line")"); cpu+=("$(value cpu_ms "$line")")
         rss+=("$(value rss_mib "$line")")
       done
@@ -90,7 +100,7 @@ if [ "$passes" = 1 ] && { [ -z "$only" ] || [ "$only" = frames ]; }; then
   echo "|---|---|---|---|---|---|---|---|---|"
   for level in $levels; do
     for q in $presets; do
-      line=$("$bench" frames --level "$level" --quality "$q" --frames "$frames" --passes 2>/dev/null) || continue
+      line=$(run frames --level "$level" --quality "$q" --frames "$frames" --passes) || continue
       row="| $level | $q |"
       for k in cull shadow scene particles post ui present; do row+=" $(value "${k}_ms" "$line") |"; done
       echo "$row"
@@ -103,7 +113,7 @@ if [ -z "$only" ] || [ "$only" = startup ]; then
   starts=() rss=()
   for _ in $(seq "$runs"); do
     t0=$(date +%s.%N)
-    line=$("$bench" startup 2>/dev/null) || continue
+    line=$(run startup) || continue
     starts+=("$(awk -v a="$t0" -v b="$(value first_frame_epoch "$line")" 'BEGIN { printf "%.3f", b - a }')")
     rss+=("$(value rss_mib "$line")")
   done
@@ -121,7 +131,7 @@ if [ -z "$only" ] || [ "$only" = headless ]; then
   for level in $levels; do
     load=() whole=() steady=()
     for _ in $(seq "$runs"); do
-      line=$("$bench" headless --level "$level" 2>/dev/null) || continue
+      line=$(run headless --level "$level") || continue
       load+=("$(value load_ms "$line")"); whole+=("$(value realtime_x "$line")"); steady+=("$(value steady_x "$line")")
     done
     echo "| $level | $(printf '%s\n' "${load[@]}" | minmed) | $(printf '%s\n' "${whole[@]}" | minmed) | $(printf '%s\n' "${steady[@]}" | minmed) |"
