@@ -60,12 +60,11 @@ run() {
 }
 # value KEY LINE: the number after KEY= in a result line.
 value() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
-# minmed: "min / median" of the numbers on stdin.
-minmed() {
-  sort -g | awk '{ v[NR] = $1 } END {
-    if (NR == 0) { print "-"; exit }
-    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%.1f / %.1f", v[1], m }'
+# minmed [FORMAT]: "min / median" of the numbers on stdin ("failed" when there are none).
+minmed() { sort -g | awk -v f="${1:-%.1f}" 'NF { v[++n] = $1 } END {
+    if (n == 0) { print "failed"; exit }
+    m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    printf f " / " f, v[1], m }'
 }
 device=$("$bench" device 2>/dev/null || true)
 echo "Scrap Run benchmark: $runs runs each, min / median; window 1280x720 on ${device:-Xvfb}"
@@ -119,7 +118,7 @@ if [ -z "$only" ] || [ "$only" = startup ]; then
   done
   echo "| start to the first drawn intro frame (s) | resident then (MiB) |"
   echo "|---|---|"
-  echo "| $(printf '%s\n' "${starts[@]}" | sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f / %.3f", v[1], m }') | $(printf '%s\n' "${rss[@]}" | minmed) |"
+  echo "| $(printf '%s\n' "${starts[@]}" | minmed %.3f) | $(printf '%s\n' "${rss[@]}" | minmed) |"
   echo
 fi
 

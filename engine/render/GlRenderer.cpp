@@ -82,11 +82,8 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::Mesh(bool unlit, bool shadows, 
 }
 
 RenderStatus GlRenderer::Impl::Init() {
-    if (RenderStatus s = gl::BuildProgram(gl::ProgramKind::Sky, gles, "", skyProgram); !s) return s;
+    // The 2D layer's program now, as every screen draws with it; the rest on first use.
     if (RenderStatus s = gl::BuildProgram(gl::ProgramKind::Ui, gles, "", uiProgram); !s) return s;
-    const gl::Program& s = skyProgram;
-    su = {Loc(s, "uInvViewProj"), Loc(s, "uCameraPos"), Loc(s, "uZenith"), Loc(s, "uHorizon"),
-          Loc(s, "uFogColour"), Loc(s, "uSunDir"), Loc(s, "uSunColour")};
     uu = {Loc(uiProgram, "uInvHalfSize"), Loc(uiProgram, "uTexture")};
     glUseProgram(uiProgram.Get());
     glUniform1i(uu.texture, 0);

@@ -385,10 +385,16 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     for (std::uint32_t i : opaqueOrder) drawItem(items[i]);
 
     // Sky after opaque geometry: only uncovered pixels pay for it.
-    if (settings.drawSky) {
+    if (!skyProgram.tried && Ensure(skyProgram, gl::ProgramKind::Sky, "")) {
+        const gl::Program& p = skyProgram.program;
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.Get(), n); };
+        su = {loc("uInvViewProj"), loc("uCameraPos"), loc("uZenith"), loc("uHorizon"),
+              loc("uFogColour"), loc("uSunDir"), loc("uSunColour")};
+    }
+    if (settings.drawSky && skyProgram.program) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        glUseProgram(skyProgram.Get());
+        glUseProgram(skyProgram.program.Get());
         const glm::mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
         glUniform3fv(su.cameraPos, 1, glm::value_ptr(eye));

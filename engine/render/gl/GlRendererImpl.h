@@ -116,8 +116,8 @@ struct GlRenderer::Impl {
     HandlePool<TextureId, GpuTexture> textures;
 
     std::array<MeshProgram, 5> meshPrograms;  // unlit, then lit by shadows x lamps
-    LazyProgram depthProgram, billboardProgram, fxaaProgram;
-    gl::Program skyProgram, uiProgram;
+    LazyProgram depthProgram, skyProgram, billboardProgram, fxaaProgram;
+    gl::Program uiProgram;
     std::string programError;  // the first program that failed to build
     DepthUniforms du{};
     PostUniforms fxu{};
