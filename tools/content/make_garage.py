@@ -384,8 +384,19 @@ PARTS = [("steel", "STEEL", "durability", (0.55, 0.66, 0.78)),
 PANEL_PATH = "/Canvas/NeedsPanel"
 BOX_PATH = PANEL_PATH + "/Box"
 ROW_H = 46
-UPGRADE_ROW_H = 58
+# Rows of the upgrade grid: two columns, each row tall enough for a finger on a phone (9 mm
+# on a 6-inch 2400x1080 screen is 93 canvas units).
+UPGRADE_ROW_H = 96
 UPGRADE_GAP = 8
+UPGRADE_COLUMNS = 2
+UPGRADE_WIDTH = 360
+
+
+def upgrade_slot(index):
+    """Anchors, position and size of grid slot `index`, left to right, top to bottom."""
+    col, row = index % UPGRADE_COLUMNS, index // UPGRADE_COLUMNS
+    lo, hi = col / UPGRADE_COLUMNS, (col + 1) / UPGRADE_COLUMNS
+    return (lo, 1), (hi, 1), (0, -row * (UPGRADE_ROW_H + UPGRADE_GAP)), (-UPGRADE_GAP, UPGRADE_ROW_H)
 
 
 def ui(name, anchor_min, anchor_max, pos, size, components=None, children=None, pivot=(0.5, 0.5), active=None):
@@ -420,7 +431,7 @@ def level_bar(kind):
 
 
 def upgrade_row(index, kind, shown):
-    y = -index * (UPGRADE_ROW_H + UPGRADE_GAP)
+    amin, amax, pos, size = upgrade_slot(index)
     fields = {"type": "NeedsPanelMain", "panel": PANEL_PATH, "upgradeType": kind,
               "upgradePartButton": BOX_PATH + "/Upgrade", "titleText": BOX_PATH + "/Title", "title": shown + " UPGRADE"}
     for part, _, _, _ in PARTS:
@@ -430,27 +441,28 @@ def upgrade_row(index, kind, shown):
         fields[part + "NextText"] = BOX_PATH + "/Rows/%s/Next" % part.capitalize()
     bar = level_bar(kind)
     bar["components"][-1]["topLabel"] = "/Canvas/Upgrades/Rows/%s/More" % kind
-    return ui(kind, (0, 1), (1, 1), (0, y), (0, UPGRADE_ROW_H), [rounded_image(PANEL), {"type": "Button"}, fields], [
-        label("Label", shown, 22, YELLOW, (0, 1), (1, 1), (16, -18), (-32, 28), align="Left"),
-        label("More", "+", 22, LIGHT, (1, 1), (1, 1), (-34, -18), (60, 30)),
+    return ui(kind, amin, amax, pos, size, [rounded_image(PANEL), {"type": "Button"}, fields], [
+        label("Label", shown, 19, YELLOW, (0, 1), (1, 1), (14, -22), (-28, 28), align="Left"),
+        label("More", "+", 22, LIGHT, (1, 1), (1, 1), (-34, -54), (60, 30)),
         bar,
     ], pivot=(0.5, 1))
 
 
 def no_ability_row(index):
-    y = -index * (UPGRADE_ROW_H + UPGRADE_GAP)
-    return ui("NoAbility", (0, 1), (1, 1), (0, y), (0, UPGRADE_ROW_H), [rounded_image((0.08, 0.08, 0.11, 0.5), raycast=False)], [
-        label("Label", "ABILITY", 22, (0.6, 0.6, 0.62, 0.8), (0, 1), (1, 1), (16, -18), (-32, 28), align="Left"),
-        label("Note", "Fustang and Knight Rider only", 15, (0.7, 0.7, 0.72, 0.75), (0, 0), (1, 0), (16, 16),
-              (-32, 24), bold=False, align="Left"),
+    amin, amax, pos, size = upgrade_slot(index)
+    return ui("NoAbility", amin, amax, pos, size, [rounded_image((0.08, 0.08, 0.11, 0.5), raycast=False)], [
+        label("Label", "ABILITY", 19, (0.6, 0.6, 0.62, 0.8), (0, 1), (1, 1), (14, -22), (-28, 28), align="Left"),
+        label("Note", "Fustang and Knight Rider only", 13, (0.7, 0.7, 0.72, 0.75), (0, 0), (1, 0), (14, 22),
+              (-28, 24), bold=False, align="Left"),
     ], pivot=(0.5, 1))
 
 
 def upgrades_column():
     rows = [upgrade_row(i, kind, shown) for i, (kind, shown) in enumerate(KINDS)]
     rows.append(no_ability_row(len(KINDS) - 1))
-    height = len(KINDS) * UPGRADE_ROW_H + (len(KINDS) - 1) * UPGRADE_GAP
-    return ui("Upgrades", (0, 0.5), (0, 0.5), (28, -6), (300, height + 40), [], [
+    rows_high = (len(KINDS) + UPGRADE_COLUMNS - 1) // UPGRADE_COLUMNS
+    height = rows_high * UPGRADE_ROW_H + (rows_high - 1) * UPGRADE_GAP
+    return ui("Upgrades", (0, 0.5), (0, 0.5), (28, -36), (UPGRADE_WIDTH + UPGRADE_GAP, height + 40), [], [
         label("Heading", "UPGRADES", 20, LIGHT, (0, 1), (1, 1), (4, -14), (0, 28), align="Left"),
         ui("Rows", (0, 0), (1, 1), (0, -20), (0, -40), [], rows),
     ], pivot=(0, 0.5))
@@ -502,16 +514,16 @@ def needs_panel():
     ], pivot=(0.5, 0.5))
     rows = ui("Rows", (0, 1), (1, 1), (0, -104), (-40, len(PARTS) * ROW_H),
               [], [needs_row(i, *p) for i, p in enumerate(PARTS)], pivot=(0.5, 1))
-    upgrade = ui("Upgrade", (0.5, 0), (0.5, 0), (90, 24), (300, 68), [
+    upgrade = ui("Upgrade", (0.5, 0), (0.5, 0), (90, 24), (300, 96), [
         rounded_image(GREEN), {"type": "Button"},
         {"type": "UpgradePartButton", "audioSource": ".", "wrongSound": "refusal", "successSound": "success",
          "needsPanelMain": "/Canvas/Upgrades/Rows/Engine", "label": BOX_PATH + "/Upgrade/Label"},
         {"type": "AudioSource", "spatial": False, "volume": 0.25}],
         [label("Label", "UPGRADE", 26, (1, 1, 1, 1))], pivot=(0.5, 0))
-    close = ui("Close", (0.5, 0), (0.5, 0), (-170, 24), (200, 68), [
+    close = ui("Close", (0.5, 0), (0.5, 0), (-170, 24), (200, 96), [
         rounded_image((0.22, 0.22, 0.26, 1)), {"type": "Button"}, {"type": "NeedsPanelClose", "panel": PANEL_PATH}],
         [label("Label", "CLOSE", 26, LIGHT)], pivot=(0.5, 0))
-    box = ui("Box", (1, 0.5), (1, 0.5), (-24, 40), (640, 580), [rounded_image(BOX)], [
+    box = ui("Box", (1, 0.5), (1, 0.5), (-24, 0), (640, 610), [rounded_image(BOX)], [
         ui("Title", (0, 1), (1, 1), (0, -40), (-48, 50), [
             {"type": "Text", "text": "UPGRADE", "fontSize": 34, "color": list(YELLOW), "bold": True, "alignment": "Left",
              "verticalAlignment": "Middle"}]),
@@ -538,7 +550,7 @@ def play_button():
 
 
 def back_button():
-    return ui("Back", (0, 1), (0, 1), (28, -28), (250, 72), [
+    return ui("Back", (0, 1), (0, 1), (28, -28), (250, 96), [
         rounded_image(PANEL), {"type": "Button"}, {"type": "BackToLevelPicker"}], [
         ui("Icon", (0, 0.5), (0, 0.5), (40, 0), (52, 52), [plain(YELLOW, "builtin:arrow-left")]),
         label("Label", "LEVELS", 30, YELLOW, pos=(34, 0), delta=(-68, 0)),
@@ -577,7 +589,7 @@ def canvas_objects():
         name, index, stripe,
         back_button(),
         upgrades_column(),
-        arrow("Left", "builtin:arrow-left", (0, 0.5), 410, True),
+        arrow("Left", "builtin:arrow-left", (0, 0.5), 450, True),
         arrow("Right", "builtin:arrow-right", (1, 0.5), -70, False),
         lock_overlay(),
         hint,

@@ -1,5 +1,5 @@
-// The level's touch controls and HUD on phone screens: every target big enough for a finger,
-// nothing on top of anything else, and all of it clear of a notch.
+// The touch controls and HUD on phone screens: every target big enough for a finger, nothing
+// on top of anything else, and all of it clear of a notch.
 
 #include <cmath>
 #include <string>
@@ -62,6 +62,28 @@ TEST_F(PhoneLayout, EveryTouchTargetOfTheLevelIsAtLeastNineMillimetres) {
         Frame();
         const auto targets = Targets();
         ASSERT_GT(targets.size(), 3u);
+        for (const auto& t : targets) {
+            const glm::vec2 mm = (t.max - t.min) / PhonePixelsPerMm;
+            EXPECT_GE(mm.x, FingerMm) << t.handler->Name() << " is " << mm.x << " mm wide";
+            EXPECT_GE(mm.y, FingerMm) << t.handler->Name() << " is " << mm.y << " mm tall";
+        }
+    }
+}
+
+TEST_F(PhoneLayout, EveryTouchTargetOfTheMenusAndTheGarageIsAtLeastNineMillimetres) {
+    const struct {
+        const char* scene;
+        const char* panel;  // shown over the screen, or null
+    } cases[] = {{"Menu", nullptr}, {"LevelPicker", nullptr}, {"Garage", nullptr}, {"Garage", "Canvas/NeedsPanel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + (c.panel ? c.panel : ""));
+        Screen(2400, 1080);
+        app.Open(c.scene);
+        Frames(2);
+        if (c.panel) Find(c.panel).SetActive(true);
+        Frame();
+        const auto targets = Targets();
+        ASSERT_GT(targets.size(), 1u);
         for (const auto& t : targets) {
             const glm::vec2 mm = (t.max - t.min) / PhonePixelsPerMm;
             EXPECT_GE(mm.x, FingerMm) << t.handler->Name() << " is " << mm.x << " mm wide";
