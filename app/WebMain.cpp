@@ -28,6 +28,11 @@ namespace {
 // The page's size in CSS pixels; the canvas fills it at the device's pixel ratio.
 EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
+// The screen's safe-area insets in device pixels, as the page measured them (web/shell.js).
+EM_JS(void, ReadSafeInsets, (float* out), {
+    var s = Module.safeInsets || [0, 0, 0, 0];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = s[i];
+});
 
 // The game as the page sees it: read-only views for the page and its tests.
 class WebGame {
@@ -44,7 +49,11 @@ private:
 };
 
 void WebGame::Frame() {
-    if (_over || _game->Frame()) return;
+    if (_over) return;
+    float insets[4];
+    ReadSafeInsets(insets);
+    Services().app.safeArea = {insets[0], insets[1], insets[2], insets[3]};
+    if (_game->Frame()) return;
     // A page has nowhere to exit to: the last frame stays up with the reason on the page.
     _over = true;
     emscripten_cancel_main_loop();

@@ -30,6 +30,17 @@
     }, { passive: false });
   });
 
+  // --- safe area: the insets in device pixels, for the game's controls --------------------
+  var safeProbe = document.getElementById('safe-area');
+  function measureSafeArea() {
+    var st = getComputedStyle(safeProbe), dpr = window.devicePixelRatio || 1;
+    window.Module && (Module.safeInsets = ['left', 'right', 'top', 'bottom'].map(function (side) {
+      return (parseFloat(st[side]) || 0) * dpr;
+    }));
+  }
+  window.addEventListener('resize', measureSafeArea);
+  window.addEventListener('orientationchange', function () { setTimeout(measureSafeArea, 300); });
+
   // --- sound: Web Audio starts suspended until a gesture; touchend and keydown count -------
   var audioContexts = [];
   var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
@@ -187,6 +198,7 @@
     setStatus: function () {},
     onAbort: function (what) { fail('The game stopped: ' + what); },
   };
+  measureSafeArea();
   Promise.all([
     download('game.wasm', function (g, t) { progress.wasm = [g, t]; showProgress(); }),
     download('game.data', function (g, t) { progress.data = [g, t]; showProgress(); }),
