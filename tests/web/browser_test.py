@@ -266,6 +266,19 @@ def intro_to_menu(page, figures):
     check(size == [2400, 1080], f"the canvas fills the phone at its pixel ratio ({size[0]}x{size[1]})")
 
 
+def portrait_prompt(page, shots):
+    page.phone({**PHONE, "width": 360, "height": 800,
+                "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
+    time.sleep(0.5)
+    shown = page.js("getComputedStyle(document.getElementById('rotate')).display")
+    if shots:
+        page.screenshot(os.path.join(shots, "web-portrait.png"))
+    page.phone()
+    time.sleep(0.5)
+    hidden = page.js("getComputedStyle(document.getElementById('rotate')).display")
+    check(shown == "flex" and hidden == "none", "portrait shows the turn-your-phone prompt, landscape the game")
+
+
 def menu_to_level(page, shots):
     time.sleep(0.5)
     if shots:
@@ -475,6 +488,7 @@ def main():
     try:
         page = Page(browser, url)
         intro_to_menu(page, figures)
+        portrait_prompt(page, a.shots)
         menu_to_level(page, a.shots)
         motor = drive(page, a.shots, figures)
         still_saved_after_reload(page, motor)
