@@ -458,9 +458,11 @@ def measure_native_fps(desktop, work, figures):
     def run(frames):
         prefs = os.path.join(work, f"native-{frames}.db")
         start = time.time()
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", desktop, "--scene", "Level1",
-                        "--car", "Hatchback", "--frames", str(frames), "--prefs", prefs],
-                       capture_output=True, timeout=300, check=True)
+        r = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", desktop, "--scene", "Level1",
+                            "--car", "Hatchback", "--frames", str(frames), "--prefs", prefs],
+                           capture_output=True, text=True, timeout=300)
+        if r.returncode != 0:
+            raise Failure(f"the desktop game failed on level 1 ({r.returncode}): {r.stderr.strip()[-300:]}")
         return time.time() - start
 
     # Two runs that differ only in frames: start-up and loading cancel out.
