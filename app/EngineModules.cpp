@@ -30,6 +30,7 @@ void RegisterEngineModules(Services& s) {
     engine::RegisterUiComponents(s.registry);
     engine::RegisterUiAssets(*s.assets);
     s.systems.Add(engine::MakeUiSystem);
+    engine::AddUiFontPreparer(s.systems, s.app);
     engine::AddAdSystem(s.systems, *s.ads);  // after the UI, so a skip click counts this frame
 }
 

@@ -95,6 +95,7 @@ std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostre
     s->ads = std::make_unique<engine::LocalAdProvider>(engine::LocalAdSettings{.overlay = !options.headless});
     RegisterEngineModules(*s);
     game::RegisterGameComponents(s->registry);
+    game::AddGamePreparers(s->systems);
 
     s->scenes = std::make_unique<engine::SceneManager>(app, assetsDir + "/scenes");
     app.scenes = s->scenes.get();

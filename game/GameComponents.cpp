@@ -120,4 +120,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<CarNameText>();
 }
 
+void AddGamePreparers(engine::SceneSystemFactory& systems) {
+    systems.AddPreparer(engine::PrepareStage::Content, &DetailController::MakePrepareJob);
+}
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The services of one running app, handed to every scene. Owned by main() or by a test.
+// The services of one running app, handed to every live scene. Owned by main() or by a test.
+// Main thread only, and never copied: a scene built on a worker sees a BuildContext instead.
 
 #include <iosfwd>
 #include <memory>
@@ -21,6 +22,10 @@ class TemplateLibrary;
 class SceneSystemFactory;
 
 struct App {
+    App() = default;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
     Time time;
     Input* input = nullptr;
     Platform* platform = nullptr;

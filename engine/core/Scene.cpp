@@ -6,7 +6,13 @@
 
 namespace engine {
 
-Scene::Scene(App& app, std::string name) : _app(&app), _name(std::move(name)) {
+Scene::Scene(std::string name) : _name(std::move(name)) {}
+
+Scene::Scene(App& app, std::string name) : _name(std::move(name)) { Attach(app); }
+
+void Scene::Attach(App& app) {
+    if (_app) return;
+    _app = &app;
     if (app.systems)
         for (const auto& make : app.systems->Makers())
             if (auto system = make(*this)) _systems.push_back(std::move(system));

@@ -1,7 +1,8 @@
 #pragma once
 // One loaded scene: its objects, the behaviours the loop drives, running routines and the
-// per-scene systems. A scene can be built on any thread while not live; it becomes live on the
-// main thread (Activate), after which everything runs there.
+// per-scene systems. A scene is built detached (no app, no systems) on any thread; on the main
+// thread it is attached to the app, which makes its systems, and goes live (Activate), after
+// which everything runs there.
 
 #include <memory>
 #include <optional>
@@ -21,13 +22,20 @@ class Behaviour;
 
 class Scene {
 public:
+    // Detached: for building, on any thread.
+    explicit Scene(std::string name);
+    // Attached now, with its systems (tests and scenes made in code).
     Scene(App& app, std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
     const std::string& Name() const { return _name; }
+    // Only once attached; components reach the app from their activation hooks on.
     App& GetApp() const { return *_app; }
+    bool IsAttached() const { return _app != nullptr; }
+    // Main thread: joins the app and makes the app's systems for this scene.
+    void Attach(App& app);
     bool IsLive() const { return _live; }
 
     // Scene settings, applied to the clock when the scene goes live.
@@ -63,7 +71,7 @@ public:
         return nullptr;
     }
 
-    // Systems: made from the app's factory when the scene is constructed.
+    // Systems: made from the app's factory when the scene is attached.
     template <class T>
     T* GetSystem() const {
         for (const auto& s : _systems)
@@ -102,7 +110,7 @@ private:
     void DestroyNow(SceneObject& o);
     void ResumeRoutines();
 
-    App* _app;
+    App* _app = nullptr;
     std::string _name;
     bool _live = false;
     std::vector<Slot> _slots;

@@ -16,6 +16,7 @@ struct NavSolidBox {
     glm::vec3 center{0.0f};          // m, world
     glm::quat rotation{1, 0, 0, 0};  // world
     glm::vec3 halfExtents{0.5f};     // m [> 0 each]
+    bool operator==(const NavSolidBox&) const = default;
 };
 
 class NavGeometry {
@@ -23,6 +24,8 @@ public:
     std::vector<glm::vec3> vertices;  // m, world
     std::vector<int> indices;         // three per triangle, counter-clockwise seen from outside
     std::vector<NavSolidBox> boxes;
+
+    bool operator==(const NavGeometry&) const = default;
 
     size_t TriangleCount() const { return indices.size() / 3; }
     bool Empty() const { return indices.empty(); }

@@ -85,10 +85,7 @@ const SceneObject* FarthestCollider(const Scene& scene) {
 
 }  // namespace
 
-bool NavMeshSurface::Build() {
-    _due = false;
-    NavGeometry geometry;
-    CollectNavGeometry(GetScene(), geometry);
+bool NavMeshSurface::BuildFrom(NavGeometry geometry, std::ostream* log) {
     NavBuild built = NavMesh::Build(geometry, settings);
     // The crowd goes before the mesh it walks on.
     if (_system) _system->MeshChanged(*this);
@@ -101,15 +98,44 @@ bool NavMeshSurface::Build() {
             where << "; the farthest collider is \"" << far->Path() << "\" at (" << p.x << ", " << p.y << ", " << p.z << ")";
             _error += where.str();
         }
-        if (GetApp().log)
-            *GetApp().log << "scene " << GetScene().Name() << ": " << Object().Path() << ": NavMeshSurface: " << _error
-                          << "; the scene runs without navigation\n";
+        if (log)
+            *log << "scene " << GetScene().Name() << ": " << Object().Path() << ": NavMeshSurface: " << _error
+                 << "; the scene runs without navigation\n";
     }
     return _mesh != nullptr;
 }
 
+bool NavMeshSurface::Build() {
+    _due = false;
+    _prepared.reset();
+    NavGeometry geometry;
+    CollectNavGeometry(GetScene(), geometry);
+    return BuildFrom(std::move(geometry), GetApp().log);
+}
+
+bool NavMeshSurface::Prepare(std::ostream& log) {
+    auto geometry = std::make_unique<NavGeometry>();
+    CollectNavGeometry(GetScene(), *geometry);
+    const bool ok = BuildFrom(*geometry, &log);
+    _prepared = std::move(geometry);
+    return ok;
+}
+
 NavMesh* NavMeshSurface::Mesh() {
-    if (_due) Build();
+    if (!_due) return _mesh.get();
+    if (_prepared && !GetScene().IsLive()) return _mesh.get();  // checked once the set-up has run
+    if (_prepared) {
+        // Gathering the geometry is cheap next to cutting the mesh; cut only if the set-up moved it.
+        NavGeometry now;
+        CollectNavGeometry(GetScene(), now);
+        const bool same = now == *_prepared;
+        _prepared.reset();
+        if (same) {
+            _due = false;
+            return _mesh.get();
+        }
+    }
+    Build();
     return _mesh.get();
 }
 

@@ -3,10 +3,12 @@
 // geometry: every heightfield (the terrain) and every static, solid box collider (walls,
 // ramps) on an active object; bodies, triggers and agents' own objects are left out.
 //
-// The mesh is built the first time something needs it (an agent is placed, a destination
-// is set, or the scene's first physics step), so everything the scene's set-up switched on
-// is in it. Build() cuts it again now, e.g. after walls moved.
+// The mesh is cut on the loader's worker while the scene is built (Prepare), and checked the
+// first time something needs it (an agent is placed, a destination is set, or the scene's
+// first physics step): if the scene's set-up changed the geometry it is cut again then, so
+// everything the set-up switched on is in it. Build() cuts it again now, e.g. after walls moved.
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,9 @@ public:
     // Collects the geometry and builds now. False on failure (LastError() says why; the log
     // gets it too, naming this object).
     bool Build();
+    // Cuts the mesh from the scene as built, before it goes live (any thread; messages go to
+    // `log`). The first use keeps it when the geometry is still the same.
+    bool Prepare(std::ostream& log);
     // Built mesh, building it first if it is due; nullptr when the build failed.
     NavMesh* Mesh();
     bool IsBuilt() const { return _mesh != nullptr; }
@@ -47,7 +52,10 @@ protected:
 
 private:
     friend class NavSystem;
+    bool BuildFrom(NavGeometry geometry, std::ostream* log);
+
     std::unique_ptr<NavMesh> _mesh;
+    std::unique_ptr<NavGeometry> _prepared;  // what Prepare cut from, until the first use
     std::string _error;
     bool _due = true;  // not built since activation
     NavSystem* _system = nullptr;

@@ -72,16 +72,11 @@ NavSystem::~NavSystem() = default;
 
 NavMesh* NavSystem::Mesh() { return _surface ? _surface->Mesh() : nullptr; }
 
-bool NavSystem::BuildNavMesh() {
-    NavMeshSurface* surface = _surface;
-    if (!surface) {
-        // Not live yet: the surfaces have not announced themselves.
-        std::vector<NavMeshSurface*> all;
-        _scene.FindAll(all);
-        if (all.empty()) return false;
-        surface = all.front();
-    }
-    return surface->Mesh() != nullptr;
+bool PrepareNavMesh(Scene& scene, std::ostream& log) {
+    // Not live yet: the surfaces have not announced themselves; the first active one will lead.
+    std::vector<NavMeshSurface*> all;
+    scene.FindAll(all);
+    return !all.empty() && all.front()->Prepare(log);
 }
 
 bool NavSystem::EnsureCrowd() {
@@ -272,7 +267,7 @@ bool NavSystem::OnMesh(const NavAgent& agent) const {
 // ---------------------------------------------------------------- the step
 
 void NavSystem::FixedStep(float dt) {
-    if (_surface && _surface->_due) _surface->Build();
+    if (_surface) _surface->Mesh();  // the first step settles it: kept from the worker, or cut now
     if (_agents.empty() || dt <= 0.0f || !EnsureCrowd()) return;
     for (size_t i = 0; i < _agents.size(); ++i) PreStep(*_agents[i], dt);
     _crowd->crowd->update(dt, nullptr);
@@ -400,6 +395,9 @@ void RegisterNavComponents(ComponentRegistry& registry) {
 
 void AddNavSystem(SceneSystemFactory& systems) {
     systems.Add([](Scene& scene) { return std::make_unique<NavSystem>(scene); });
+    systems.AddPreparer(PrepareStage::Derived, [] {
+        return PrepareJob([](Scene& scene, std::ostream& log) { PrepareNavMesh(scene, log); });
+    });
 }
 
 }  // namespace engine

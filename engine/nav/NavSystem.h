@@ -33,9 +33,6 @@ public:
     NavMeshSurface* Surface() const { return _surface; }
     // The mesh, built first if due; nullptr without a surface or when its build failed.
     NavMesh* Mesh();
-    // Builds the surface's mesh now if it is due. Safe on the thread that builds the scene
-    // while it is not live yet (a loader can call it there to keep the build off the main thread).
-    bool BuildNavMesh();
     // Agents the crowd is moving now.
     int CrowdAgentCount() const;
     const std::vector<NavAgent*>& Agents() const { return _agents; }
@@ -70,6 +67,9 @@ private:
 
 // NavMeshSurface, NavAgent.
 void RegisterNavComponents(ComponentRegistry& registry);
+// The system, and a preparer that cuts the first active surface's mesh where the scene is built.
 void AddNavSystem(SceneSystemFactory& systems);
+// That preparer's job, for a scene built by hand. False without a surface or when the cut failed.
+bool PrepareNavMesh(Scene& scene, std::ostream& log);
 
 }  // namespace engine

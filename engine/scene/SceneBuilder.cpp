@@ -1,8 +1,10 @@
 #include "engine/scene/SceneBuilder.h"
 
+#include <ostream>
 #include <set>
 #include <sstream>
 
+#include "engine/core/App.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflect.h"
@@ -20,6 +22,12 @@ struct SceneBuilder::Record {
 };
 
 namespace {
+
+std::ostream& NullLog() {
+    // A stream with no buffer drops what is written to it; one per thread, so none is shared.
+    thread_local std::ostream none(nullptr);
+    return none;
+}
 
 const char* JsonKind(const nlohmann::json& j) {
     if (j.is_null()) return "null";
@@ -43,7 +51,7 @@ struct ReadContext {
     SceneObject* holder;
     SceneObject* fileRoot;
     Scene* scene;
-    App* app;
+    const BuildContext* build;
     const SceneBuilder* builder;
 };
 
@@ -129,10 +137,10 @@ public:
             case RefField::Kind::Template: {
                 TemplateRef t;
                 t.name = target;
-                TemplateLibrary& templates = *_ctx.app->templates;
+                TemplateLibrary& templates = _ctx.build->templates;
                 try {
                     t.def = templates.Get(target);
-                    if (templates.FirstValidation(target)) _ctx.builder->Validate(*_ctx.app, *t.def);
+                    if (templates.FirstValidation(target)) _ctx.builder->Validate(*t.def);
                 } catch (const SceneError& e) {
                     Fail(name, std::string("template \"") + target + "\": " + e.what());
                 }
@@ -140,7 +148,7 @@ public:
                 break;
             }
             case RefField::Kind::Asset:
-                error = ref.BindAsset(*_ctx.app->assets, target);
+                error = ref.BindAsset(_ctx.build->assets, target);
                 break;
         }
         if (!error.empty()) Fail(name, error);
@@ -219,22 +227,29 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> SceneBuilder::Build(App& app, const SceneDef& def) const {
-    auto scene = std::make_unique<Scene>(app, def.name);
+BuildContext BuildContext::Of(const App& app) {
+    return BuildContext{*app.registry, *app.assets, *app.templates, app.systems, app.log};
+}
+
+std::unique_ptr<Scene> SceneBuilder::Build(const SceneDef& def) const {
+    auto scene = std::make_unique<Scene>(def.name);
     scene->fixedDeltaTime = def.fixedDeltaTime;
     std::vector<Record> records;
     for (const ObjectDef& o : def.objects) BuildObject(*scene, o, nullptr, nullptr, records, false, false);
-    ApplyRecords(app, *scene, records);
+    ApplyRecords(*scene, records);
     return scene;
 }
 
-void SceneBuilder::Validate(App& app, const ObjectDef& def) const {
-    App scratchApp = app;
-    scratchApp.systems = nullptr;  // no physics world or drawing for a dry run
-    Scene scratch(scratchApp, "validation");
+void SceneBuilder::Prepare(Scene& scene, const std::vector<PrepareJob>& jobs) const {
+    std::ostream& log = _ctx.log ? *_ctx.log : NullLog();
+    for (const PrepareJob& job : jobs) job(scene, log);
+}
+
+void SceneBuilder::Validate(const ObjectDef& def) const {
+    Scene scratch("validation");  // detached: no physics world or drawing for a dry run
     std::vector<Record> records;
     BuildObject(scratch, def, nullptr, nullptr, records, false, true);
-    ApplyRecords(scratchApp, scratch, records);
+    ApplyRecords(scratch, records);
 }
 
 SceneObject& SceneBuilder::Instantiate(Scene& scene, const ObjectDef& def, SceneObject* parent,
@@ -244,7 +259,7 @@ SceneObject& SceneBuilder::Instantiate(Scene& scene, const ObjectDef& def, Scene
     SceneObject& o = BuildObject(scene, def, parent, nullptr, records, true, true);
     if (position) o.GetTransform().SetPosition(*position);
     if (rotation) o.GetTransform().SetRotation(*rotation);
-    ApplyRecords(scene.GetApp(), scene, records);
+    ApplyRecords(scene, records);
     bool active = def.active.value_or(true);
     if (!def.active && def.templateDef && def.templateDef->active) active = *def.templateDef->active;
     o.SetActive(active);
@@ -274,7 +289,7 @@ SceneObject& SceneBuilder::BuildObject(Scene& scene, const ObjectDef& def, Scene
     // Paths starting with "/" in a template file start at the template's root object.
     SceneObject* root = templateTop ? o : fileRoot;
     for (const ComponentDef& c : def.components) {
-        auto component = _registry.Create(c.type);
+        auto component = _ctx.registry.Create(c.type);
         if (!component) throw SceneError(def.file + ": object \"" + o->Path() + "\": unknown component \"" + c.type + "\"");
         Component& added = o->AddComponent(std::move(component));
         records.push_back(Record{&added, &c.fields, o, root, def.file});
@@ -296,10 +311,10 @@ SceneObject& SceneBuilder::BuildObject(Scene& scene, const ObjectDef& def, Scene
     return *o;
 }
 
-void SceneBuilder::ApplyRecords(App& app, Scene& scene, std::vector<Record>& records) const {
+void SceneBuilder::ApplyRecords(Scene& scene, std::vector<Record>& records) const {
     for (const auto pass : {JsonFieldReader::Pass::Values, JsonFieldReader::Pass::References}) {
         for (Record& r : records) {
-            ReadContext ctx{r.file, r.holder->Path(), r.component->TypeName(), r.holder, r.fileRoot, &scene, &app, this};
+            ReadContext ctx{r.file, r.holder->Path(), r.component->TypeName(), r.holder, r.fileRoot, &scene, &_ctx, this};
             JsonFieldReader reader(pass, *r.fields, ctx);
             r.component->Reflect(reader);
             if (pass == JsonFieldReader::Pass::Values) reader.RefuseUnknownKeys();
@@ -309,9 +324,9 @@ void SceneBuilder::ApplyRecords(App& app, Scene& scene, std::vector<Record>& rec
 
 SceneObject& Instantiate(Scene& scene, const TemplateRef& templ, const glm::vec3& position,
                          const glm::quat& rotation, SceneObject* parent) {
-    App& app = scene.GetApp();
     if (!templ.def) throw SceneError("Instantiate: the template reference is not set");
-    SceneBuilder builder(*app.registry, *app.assets, *app.templates);
+    const BuildContext context = BuildContext::Of(scene.GetApp());
+    SceneBuilder builder(context);
     return builder.Instantiate(scene, *templ.def, parent, position, rotation);
 }
 

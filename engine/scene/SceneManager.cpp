@@ -24,7 +24,8 @@ AsyncLoad::~AsyncLoad() {
     if (_worker.joinable()) _worker.join();
 }
 
-SceneManager::SceneManager(App& app, std::string sceneDirectory) : _app(app), _directory(std::move(sceneDirectory)) {}
+SceneManager::SceneManager(App& app, std::string sceneDirectory)
+    : _app(app), _build(BuildContext::Of(app)), _directory(std::move(sceneDirectory)) {}
 
 SceneManager::~SceneManager() {
     for (auto& op : _async)
@@ -54,11 +55,19 @@ bool SceneManager::Exists(const std::string& name) const {
     return std::filesystem::is_regular_file(PathOf(name), ec);
 }
 
-std::unique_ptr<Scene> SceneManager::Build(const std::string& name) const {
+std::unique_ptr<Scene> SceneManager::BuildWith(const std::string& name, const BuildContext& context,
+                                              const std::vector<PrepareJob>& jobs) const {
     if (!Exists(name)) throw SceneError(NoScene(name));
-    SceneDef def = LoadSceneFile(PathOf(name), name, *_app.registry, *_app.templates);
-    SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
-    return builder.Build(_app, def);
+    SceneDef def = LoadSceneFile(PathOf(name), name, context.registry, context.templates);
+    SceneBuilder builder(context);
+    std::unique_ptr<Scene> scene = builder.Build(def);
+    builder.Prepare(*scene, jobs);
+    return scene;
+}
+
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name) const {
+    const std::vector<PrepareJob> jobs = _build.systems ? _build.systems->MakePrepareJobs() : std::vector<PrepareJob>{};
+    return BuildWith(name, _build, jobs);
 }
 
 void SceneManager::LoadScene(const std::string& name) { _pendingSync = name; }
@@ -67,18 +76,20 @@ std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(const std::string&
     auto op = std::make_shared<AsyncLoad>();
     op->_name = name;
     AsyncLoad* raw = op.get();
-    if (HasWorkers) op->_worker = std::thread([this, raw] { BuildAsync(*raw); });
+    // Made here, on the main thread: preparers may read settings while making their jobs.
+    std::vector<PrepareJob> jobs = _build.systems ? _build.systems->MakePrepareJobs() : std::vector<PrepareJob>{};
+    if (HasWorkers) op->_worker = std::thread([this, raw, jobs = std::move(jobs)] { BuildAsync(*raw, jobs); });
+    else raw->_jobs = std::move(jobs);
     _async.push_back(op);
     return op;
 }
 
-void SceneManager::BuildAsync(AsyncLoad& op) const {
+void SceneManager::BuildAsync(AsyncLoad& op, const std::vector<PrepareJob>& jobs) const {
+    BuildContext context = _build;
+    context.log = &op._log;
     try {
-        if (!Exists(op._name)) throw SceneError(NoScene(op._name));
-        SceneDef def = LoadSceneFile(PathOf(op._name), op._name, *_app.registry, *_app.templates);
-        op._progress = 0.3f;
-        SceneBuilder builder(*_app.registry, *_app.assets, *_app.templates);
-        op._scene = builder.Build(_app, def);
+        op._progress = 0.1f;
+        op._scene = BuildWith(op._name, context, jobs);
         op._progress = 0.9f;
     } catch (const std::exception& e) {
         op._error = e.what();
@@ -90,6 +101,7 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
     // The old scene goes first: its objects and systems end before the new one starts.
     _active.reset();
     _active = std::move(scene);
+    _active->Attach(_app);
     _active->Activate();
     if (onSceneActivated) onSceneActivated(*_active);
 }
@@ -111,11 +123,12 @@ bool SceneManager::ProcessPending() {
     }
     for (size_t i = 0; i < _async.size(); ++i) {
         std::shared_ptr<AsyncLoad> op = _async[i];
-        if (!HasWorkers && !op->_built && (_deterministic || op->_framesWaited++ > 0)) BuildAsync(*op);
+        if (!HasWorkers && !op->_built && (_deterministic || op->_framesWaited++ > 0)) BuildAsync(*op, std::exchange(op->_jobs, {}));
         if (!op->_built && !_deterministic) continue;
         if (op->_worker.joinable()) op->_worker.join();
         _async.erase(_async.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
+        if (_app.log && op->_log.tellp() > 0) *_app.log << op->_log.str() << std::flush;
         if (!op->_error.empty()) {
             Fail(op->_error);
             return false;

@@ -1,6 +1,8 @@
 #pragma once
 // Scenes by name (assets/scenes/<Name>.json): load one replacing all loaded scenes at the end
-// of the frame, or build one in the background and let it take over when ready.
+// of the frame, or build one in the background and let it take over when ready. A background
+// build sees only the build context (never the App); the scene is attached to the app, which
+// makes its systems, on the main thread when it takes over.
 
 #include <atomic>
 #include <functional>
@@ -11,14 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include <sstream>
+
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/BuildContext.h"
 
 namespace engine {
-
-class AssetLibrary;
-class ComponentRegistry;
-class TemplateLibrary;
 
 // A background load: progress 0..1, done once the scene has taken over.
 class AsyncLoad {
@@ -34,8 +35,11 @@ private:
     std::atomic<float> _progress{0.0f};
     std::atomic<bool> _built{false};
     std::atomic<bool> _done{false};
-    std::unique_ptr<Scene> _scene;  // written by the worker before _built
+    // Written by the worker before _built; read by the main thread after joining it.
+    std::unique_ptr<Scene> _scene;
     std::string _error;
+    std::ostringstream _log;  // the build's messages, passed on to the app's log at take-over
+    std::vector<PrepareJob> _jobs;  // without workers: kept for the build at a frame's end
     std::thread _worker;
     int _framesWaited = 0;   // without workers: ends of frame passed since the request
 };
@@ -50,7 +54,8 @@ public:
     static constexpr std::size_t MaxSceneName = 100;
     static bool IsSceneName(std::string_view name);
     bool Exists(const std::string& name) const;
-    // Parses and builds the scene now, on this thread. Throws SceneError.
+    // Parses, builds and prepares the scene now, on this thread; detached until Activate.
+    // Throws SceneError.
     std::unique_ptr<Scene> Build(const std::string& name) const;
 
     // Replaces all loaded scenes with `name` at the end of this frame. The latest request wins.
@@ -60,7 +65,7 @@ public:
     std::shared_ptr<const AsyncLoad> LoadSceneAsync(const std::string& name);
 
     Scene* Active() const { return _active.get(); }
-    // Makes `scene` the live one now (start-up and tests).
+    // Attaches `scene` (if it is not yet) and makes it the live one now (start-up and tests).
     void Activate(std::unique_ptr<Scene> scene);
 
     // End of frame: switches to a requested or ready scene. False once a scene failed to
@@ -79,10 +84,13 @@ public:
 private:
     std::string PathOf(const std::string& name) const;
     std::string NoScene(const std::string& name) const;   // why Build refuses `name`
-    void BuildAsync(AsyncLoad& op) const;
+    void BuildAsync(AsyncLoad& op, const std::vector<PrepareJob>& jobs) const;
+    std::unique_ptr<Scene> BuildWith(const std::string& name, const BuildContext& context,
+                                     const std::vector<PrepareJob>& jobs) const;
     void Fail(const std::string& message);
 
     App& _app;
+    const BuildContext _build;  // taken from the app at start-up; what workers may use
     std::string _directory;
     std::string _pendingSync;
     std::vector<std::shared_ptr<AsyncLoad>> _async;

@@ -1,5 +1,9 @@
 #include "engine/ui/UiModule.h"
 
+#include <set>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -27,6 +31,34 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 void RegisterUiAssets(AssetLibrary& assets) {
     assets.Register<Sprite>("sprite", MakeSpriteLoader(assets.Root()));
     assets.Register<UiFont>("font", &LoadUiFont);
+}
+
+void PrepareUiFonts(const Scene& scene, AssetLibrary& assets, glm::vec2 screen, const UiSettings& settings) {
+    // Hidden panels too: they will show later in the scene.
+    std::vector<Text*> texts;
+    scene.FindAll(texts, true);
+    std::set<std::string> names;
+    for (const Text* text : texts) {
+        const Canvas* canvas = text->Object().GetComponentInParent<Canvas>();
+        const float scale = canvas ? canvas->ScaleFor(screen) : 1.0f;
+        const std::string& path = !text->font.empty() ? text->font : text->bold ? settings.boldFont : settings.regularFont;
+        names.insert(UiFontAssetName(path, UiFontBakeSize(text->fontSize * scale)));
+    }
+    for (const std::string& name : names) {
+        std::string error;  // a font that fails says so when it is drawn
+        (void)assets.Get<UiFont>(name, error);
+    }
+}
+
+void AddUiFontPreparer(SceneSystemFactory& systems, const App& app, UiSettings settings) {
+    systems.AddPreparer(PrepareStage::Derived, [&app, settings] {
+        const glm::vec2 screen(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight));
+        AssetLibrary* assets = app.assets;
+        if (!assets) return PrepareJob();
+        return PrepareJob([assets, screen, settings](Scene& scene, std::ostream&) {
+            PrepareUiFonts(scene, *assets, screen, settings);
+        });
+    });
 }
 
 }  // namespace engine

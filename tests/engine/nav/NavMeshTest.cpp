@@ -1,4 +1,5 @@
 #include <limits>
+#include <sstream>
 #include <thread>
 
 #include <glm/geometric.hpp>
@@ -158,23 +159,44 @@ TEST_F(NavScene, ALevelSizedTerrainIsWalkableEndToEnd) {
               engine::NavPathStatus::Complete);
 }
 
-// Scenes are built on a loader thread; the mesh can be cut there too and is kept once the
-// scene goes live.
-TEST_F(NavScene, AMeshBuiltWhileTheSceneIsBuiltIsKeptWhenItGoesLive) {
-    auto building = std::make_unique<engine::Scene>(app.App(), "Loading");
-    if (!building->GetSystem<engine::NavSystem>()) building->AddSystem(std::make_unique<engine::NavSystem>(*building));
-    scene = building.get();
-    engine::NavMeshSurface& surface = Ground();
-    Block("Wall", 0.0f, 0.0f, {1.0f, 3.0f, 16.0f});
-    engine::NavAgent& agent = Agent("Walker", -5.0f, 0.0f);
-    bool built = false;
-    std::thread worker([&] { built = building->GetSystem<engine::NavSystem>()->BuildNavMesh(); });
-    worker.join();
-    ASSERT_TRUE(built) << surface.LastError();
-    const engine::NavMesh* mesh = surface.Mesh();
-    app.Scenes().Activate(std::move(building));
-    EXPECT_TRUE(agent.SetDestination({5, 0, 0}));
-    app.RunSeconds(8.0);
-    EXPECT_LT(Flat(Feet(agent), {5, 0, 0}), 0.3f);
-    EXPECT_EQ(surface.Mesh(), mesh) << "not built again";
+// Scenes are built detached on a loader thread and the mesh is cut there too. Going live, it is
+// kept while the geometry is as it was cut, and cut again when the scene's set-up moved a wall;
+// either way the agent walks round what is there.
+TEST_F(NavScene, AMeshCutWhereTheSceneIsBuiltIsKeptUnlessTheSetUpChangedTheWalls) {
+    const struct {
+        const char* what;
+        bool wallGoesBeforeLive;
+        bool keptMesh;
+    } cases[] = {
+        {"geometry as cut", false, true},
+        {"a wall switched off by the set-up", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto building = std::make_unique<engine::Scene>("Loading");
+        scene = building.get();
+        engine::NavMeshSurface& surface = Ground();
+        engine::SceneObject& wall = Block("Wall", 0.0f, 0.0f, {1.0f, 3.0f, 16.0f});
+        engine::NavAgent& agent = Agent("Walker", -5.0f, 0.0f);
+        std::ostringstream log;
+        bool built = false;
+        std::thread worker([&] { built = engine::PrepareNavMesh(*building, log); });
+        worker.join();
+        ASSERT_TRUE(built) << log.str();
+        ASSERT_TRUE(surface.IsBuilt()) << "cut on the worker";
+        const engine::NavMesh* cut = surface.Mesh();
+        if (c.wallGoesBeforeLive) wall.SetActive(false);
+
+        app.Scenes().Activate(std::move(building));
+        ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+        EXPECT_EQ(surface.Mesh() == cut, c.keptMesh);
+        std::vector<glm::vec3> corners;
+        ASSERT_EQ(surface.Mesh()->FindPath({-5, 0, 0}, {5, 0, 0}, corners), engine::NavPathStatus::Complete);
+        // Round the 16 m wall the way is near 19 m; straight through, 10 m.
+        float length = 0.0f;
+        for (size_t i = 1; i < corners.size(); ++i) length += Flat(corners[i - 1], corners[i]);
+        EXPECT_EQ(length > 15.0f, !c.wallGoesBeforeLive) << length << " m";
+        app.RunSeconds(8.0);
+        EXPECT_LT(Flat(Feet(agent), {5, 0, 0}), 0.3f);
+    }
 }

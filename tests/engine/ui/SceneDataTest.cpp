@@ -13,7 +13,7 @@ protected:
     std::unique_ptr<engine::Scene> Build(const std::string& json) {
         const engine::SceneDef def =
             engine::ParseScene(engine::ParseJson(json, "Hud.json"), "Hud", "Hud.json", registry, templates);
-        return engine::SceneBuilder(registry, assets, templates).Build(app, def);
+        return engine::SceneBuilder(engine::BuildContext::Of(app)).Build(def);
     }
 };
 
@@ -61,11 +61,13 @@ TEST_F(SceneDataTest, UiComponentsLoadFromSceneFiles) {
     // Going live clamps the slider's scene value into its range without an event.
     int events = 0;
     slider->onValueChanged.AddListener([&](float) { ++events; });
+    EXPECT_EQ(hud->GetSystem<engine::UiSystem>(), nullptr) << "a built scene has no systems until attached";
+    hud->Attach(app);
     hud->Activate();
     EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
     EXPECT_EQ(events, 0);
 
-    // The built scene got its own UiSystem from the app's factory, laid out at 1280 x 720:
+    // Attached, the scene got its own UiSystem from the app's factory, laid out at 1280 x 720:
     // matching height, 1080 reference rows fill 720 pixels.
     auto* system = hud->GetSystem<engine::UiSystem>();
     ASSERT_NE(system, nullptr);

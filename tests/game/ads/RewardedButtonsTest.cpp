@@ -268,7 +268,7 @@ protected:
         app::Services& s = app.Services();
         engine::SceneDef def = engine::ParseScene(engine::ParseJson(json, "CarChoice.json"), "CarChoice",
                                                   "CarChoice.json", s.registry, *s.templates);
-        app.Scenes().Activate(engine::SceneBuilder(s.registry, *s.assets, *s.templates).Build(app.App(), def));
+        app.Scenes().Activate(engine::SceneBuilder(engine::BuildContext::Of(app.App())).Build(def));
         Frame();
         return *app.Active();
     }

@@ -73,7 +73,7 @@ protected:
         app::Services& s = app.Services();
         engine::SceneDef def = engine::ParseScene(engine::ParseJson(json, "EnemyLevel.json"), "EnemyLevel",
                                                   "EnemyLevel.json", s.registry, *s.templates);
-        return engine::SceneBuilder(s.registry, *s.assets, *s.templates).Build(app.App(), def);
+        return engine::SceneBuilder(engine::BuildContext::Of(app.App())).Build(def);
     }
     // Makes the level live and runs its first frame (the creation steps).
     engine::Scene& OpenLevel(const std::string& objects) {

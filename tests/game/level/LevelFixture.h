@@ -44,7 +44,7 @@ protected:
         app::Services& s = app.Services();
         engine::SceneDef def = engine::ParseScene(engine::ParseJson(json, "TestLevel.json"), "TestLevel",
                                                   "TestLevel.json", s.registry, *s.templates);
-        return engine::SceneBuilder(s.registry, *s.assets, *s.templates).Build(app.App(), def);
+        return engine::SceneBuilder(engine::BuildContext::Of(app.App())).Build(def);
     }
     // Makes `scene` live and runs its first frame (the creation steps).
     engine::Scene& Start(std::unique_ptr<engine::Scene> scene) {
