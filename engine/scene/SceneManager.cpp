@@ -25,7 +25,7 @@ AsyncLoad::~AsyncLoad() {
 }
 
 SceneManager::SceneManager(App& app, std::string sceneDirectory)
-    : _app(app), _build(BuildContext::Of(app)), _directory(std::move(sceneDirectory)) {}
+    : _app(app), _build(BuildContext::Of(app)), _directory(std::move(sceneDirectory)), _threads(HasWorkers) {}
 
 SceneManager::~SceneManager() {
     for (auto& op : _async)
@@ -78,7 +78,7 @@ std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(const std::string&
     AsyncLoad* raw = op.get();
     // Made here, on the main thread: preparers may read settings while making their jobs.
     std::vector<PrepareJob> jobs = _build.systems ? _build.systems->MakePrepareJobs() : std::vector<PrepareJob>{};
-    if (HasWorkers) op->_worker = std::thread([this, raw, jobs = std::move(jobs)] { BuildAsync(*raw, jobs); });
+    if (_threads) op->_worker = std::thread([this, raw, jobs = std::move(jobs)] { BuildAsync(*raw, jobs); });
     else raw->_jobs = std::move(jobs);
     _async.push_back(op);
     return op;
@@ -123,7 +123,9 @@ bool SceneManager::ProcessPending() {
     }
     for (size_t i = 0; i < _async.size(); ++i) {
         std::shared_ptr<AsyncLoad> op = _async[i];
-        if (!HasWorkers && !op->_built && (_deterministic || op->_framesWaited++ > 0)) BuildAsync(*op, std::exchange(op->_jobs, {}));
+        // Without threads the build runs here, at the end of a frame after the loading screen showed.
+        if (!op->_worker.joinable() && !op->_built && (_deterministic || op->_framesWaited++ > 0))
+            BuildAsync(*op, std::exchange(op->_jobs, {}));
         if (!op->_built && !_deterministic) continue;
         if (op->_worker.joinable()) op->_worker.join();
         _async.erase(_async.begin() + static_cast<std::ptrdiff_t>(i));

@@ -77,6 +77,10 @@ public:
     // Headless runs keep a fixed frame time, far faster than the wall clock; there the end of
     // each frame waits for background loads so a run takes the same frames every time.
     void SetDeterministic(bool on) { _deterministic = on; }
+    // Off: a background load builds on the main thread at the end of the frame after the one
+    // that asked for it, so the loading screen shows first (at once when deterministic). Off
+    // by default only where there are no threads (a browser page without them).
+    void SetThreads(bool on) { _threads = on; }
 
     // Called after each switch with the new scene (the app prints "scene <Name> t=<time>").
     std::function<void(Scene&)> onSceneActivated;
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<Scene> _active;
     std::string _error;
     bool _deterministic = false;
+    bool _threads = true;
 };
 
 }  // namespace engine

@@ -98,3 +98,18 @@ TEST_F(SceneFlow, ReloadingTheCurrentLevelGoesThroughTheLoader) {
     EXPECT_EQ(Current(), "Level3");
     game::GameController::CurrentPlayingLevel = 1;
 }
+
+// Without threads (the browser) the loader's build runs at the end of a frame; the loading
+// screen still shows first and the same level, prepared the same way, takes over.
+TEST_F(SceneFlow, WithoutThreadsTheLoaderBuildsAtTheEndOfAFrame) {
+    app.Scenes().SetThreads(false);
+    app.Open("Menu");
+    SceneLoader::Load(Scenes::Level1);
+    app.RunFrames(4);
+    EXPECT_EQ(Current(), "Level1");
+    const std::vector<std::string>& history = app.SceneHistory();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[history.size() - 2].substr(0, 7), "Loader@");
+    app.RunFrames(60);  // the first fixed steps settle the navigation mesh cut while loading
+    EXPECT_EQ(app.Log().find("NavMeshSurface"), std::string::npos) << app.Log();
+}
