@@ -31,9 +31,7 @@ AudioDevice::~AudioDevice() = default;
 void AudioDevice::PrepareClip(const AudioClipPtr&) {}
 
 AudioDevice::Source* AudioDevice::Find(SourceId id) {
-    if (id.index >= _sources.size()) return nullptr;
-    Source& s = _sources[id.index];
-    return s.alive && s.generation == id.generation ? &s : nullptr;
+    return _sources.Get(id.index, id.generation);
 }
 
 const AudioDevice::Source* AudioDevice::Find(SourceId id) const {
@@ -41,29 +39,15 @@ const AudioDevice::Source* AudioDevice::Find(SourceId id) const {
 }
 
 SourceId AudioDevice::CreateSource() {
-    std::uint32_t index;
-    if (!_freeSources.empty()) {
-        index = _freeSources.back();
-        _freeSources.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_sources.size());
-        _sources.emplace_back();
-    }
-    Source& s = _sources[index];
-    s.alive = true;
-    s.settings = SourceSettings{};
-    return {index, s.generation};
+    const std::uint32_t index = _sources.Add(Source{});
+    return {index, _sources.Generation(index)};
 }
 
 AudioStatus AudioDevice::DestroySource(SourceId id) {
     Source* s = Find(id);
     if (!s) return AudioStatus::InvalidSource;
     Stop(id);
-    s->alive = false;
-    s->settings = SourceSettings{};
-    // Generation 0 is never issued, so a wrapped counter skips it.
-    if (++s->generation == 0) s->generation = 1;
-    _freeSources.push_back(id.index);
+    _sources.Remove(id.index);
     return AudioStatus::Ok;
 }
 
@@ -75,7 +59,7 @@ const SourceSettings* AudioDevice::Settings(SourceId id) const {
 }
 
 AudioDevice::VoiceParams AudioDevice::ParamsFor(const Voice& voice) const {
-    const SourceSettings& s = _sources[voice.owner].settings;
+    const SourceSettings& s = _sources.At(voice.owner).settings;
     VoiceParams p;
     p.gain = s.volume * voice.volumeScale;
     p.pitch = s.pitch;
@@ -88,7 +72,7 @@ AudioDevice::VoiceParams AudioDevice::ParamsFor(const Voice& voice) const {
 }
 
 void AudioDevice::ApplyToVoicesOf(std::uint32_t sourceIndex) {
-    const Source& s = _sources[sourceIndex];
+    const Source& s = _sources.At(sourceIndex);
     if (s.mainVoice == NoVoice && s.oneShots == 0) return;
     for (std::size_t v = 0; v < _voices.size(); ++v) {
         const Voice& voice = _voices[v];
@@ -180,7 +164,7 @@ void AudioDevice::ReleaseVoice(std::int32_t v) {
     Voice& voice = _voices[static_cast<std::size_t>(v)];
     if (!voice.active) return;
     StopVoice(v);
-    Source& owner = _sources[voice.owner];
+    Source& owner = _sources.At(voice.owner);
     if (voice.oneShot) {
         --owner.oneShots;
     } else if (owner.mainVoice == v) {
@@ -199,7 +183,7 @@ AudioStatus AudioDevice::StartOn(std::int32_t v, std::uint32_t sourceIndex, bool
     voice.volumeScale = volumeScale;
     voice.clip = clip;
     voice.serial = _nextSerial++;
-    Source& owner = _sources[sourceIndex];
+    Source& owner = _sources.At(sourceIndex);
     if (oneShot) {
         ++owner.oneShots;
     } else {

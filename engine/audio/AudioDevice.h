@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/GenerationalPool.h"
 #include "engine/audio/AudioTypes.h"
 
 #include <cstdint>
@@ -103,8 +104,6 @@ private:
 
     struct Source {
         SourceSettings settings;
-        std::uint32_t generation = 1;
-        bool alive = false;
         std::int32_t mainVoice = NoVoice;
         int oneShots = 0;
     };
@@ -127,8 +126,7 @@ private:
     AudioStatus StartOn(std::int32_t voice, std::uint32_t sourceIndex, bool oneShot, float volumeScale,
                         const AudioClipPtr& clip);
 
-    std::vector<Source> _sources;
-    std::vector<std::uint32_t> _freeSources;
+    GenerationalPool<Source> _sources;
     std::vector<Voice> _voices;
     std::uint64_t _nextSerial = 1;
     float _masterVolume = 1.0f;

@@ -22,26 +22,25 @@ Scene::~Scene() {
     // Routines first (their frames point into behaviours), then the objects, whose components
     // may still need the systems to unregister, and the systems last.
     _routines.clear();
-    for (Slot& slot : _slots)
-        if (slot.object)
-            for (const auto& c : slot.object->_components) c->OnDestroyed();
-    _slots.clear();
+    _objects.ForEachLive([](std::unique_ptr<SceneObject>& o) {
+        for (const auto& c : o->_components) c->OnDestroyed();
+    });
+    _objects.Clear();
     _systems.clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    uint32_t index;
-    if (!_freeSlots.empty()) {
-        index = _freeSlots.back();
-        _freeSlots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
+    const uint32_t index = _objects.Add(nullptr);
+    auto& slot = _objects.At(index);
+    slot = std::make_unique<SceneObject>(SceneObject::CreateKey{}, *this, ObjectId{index, _objects.Generation(index)},
+                                         std::move(name));
+    SceneObject& o = *slot;
+    if (_destroyBatch.capacity() < _objects.Capacity()) {
+        // Room for destroying everything at once, made now: destruction never allocates.
+        _destroyBatch.reserve(_objects.Capacity() * 2);
+        _pendingDestroy.reserve(_objects.Capacity() * 2);
+        _subtreeScratch.reserve(_objects.Capacity() * 2);
     }
-    Slot& slot = _slots[index];
-    slot.object = std::make_unique<SceneObject>(SceneObject::CreateKey{}, *this,
-                                                ObjectId{index, slot.generation}, std::move(name));
-    SceneObject& o = *slot.object;
     if (parent) {
         o._parent = parent;
         parent->_children.push_back(&o);
@@ -52,11 +51,12 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     return o;
 }
 
-bool Scene::IsAlive(ObjectId id) const {
-    return id.index < _slots.size() && _slots[id.index].object && _slots[id.index].generation == id.generation;
-}
+bool Scene::IsAlive(ObjectId id) const { return Get(id) != nullptr; }
 
-SceneObject* Scene::Get(ObjectId id) const { return IsAlive(id) ? _slots[id.index].object.get() : nullptr; }
+SceneObject* Scene::Get(ObjectId id) const {
+    const auto* slot = _objects.Get(id.index, id.generation);
+    return slot ? slot->get() : nullptr;
+}
 
 SceneObject* Scene::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -176,10 +176,11 @@ static void MarkSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 
 void Scene::FlushDestroyed() {
+    // Two lists swapped back and forth keep their room, so a running scene allocates nothing here.
     while (!_pendingDestroy.empty()) {
-        std::vector<SceneObject*> batch;
-        batch.swap(_pendingDestroy);
-        for (SceneObject* root : batch) DestroyNow(*root);
+        _destroyBatch.swap(_pendingDestroy);
+        for (SceneObject* root : _destroyBatch) DestroyNow(*root);
+        _destroyBatch.clear();
     }
 }
 
@@ -188,7 +189,8 @@ void Scene::DestroyNow(SceneObject& root) {
     // The object is already flagged, so it counts as inactive: tell its components.
     if (_live && root._activeSelf && (!root._parent || root._parent->ActiveInHierarchy()))
         root.PropagateActivation(false);
-    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*>& subtree = _subtreeScratch;
+    subtree.clear();
     MarkSubtree(root, subtree);
     for (SceneObject* o : subtree) o->_destroyPending = true;
     for (SceneObject* o : subtree)
@@ -208,14 +210,7 @@ void Scene::DestroyNow(SceneObject& root) {
     } else {
         RemoveRoot(root);
     }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        const ObjectId id = (*it)->Id();
-        Slot& slot = _slots[id.index];
-        slot.object.reset();
-        ++slot.generation;
-        if (slot.generation == 0) slot.generation = 1;
-        _freeSlots.push_back(id.index);
-    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) _objects.Remove((*it)->Id().index);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/GenerationalPool.h"
 #include "engine/core/ObjectId.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -97,10 +98,6 @@ public:
     void RemoveRoot(SceneObject& o);
 
 private:
-    struct Slot {
-        std::unique_ptr<SceneObject> object;
-        uint32_t generation = 1;
-    };
     struct Running {
         Behaviour* owner;
         ObjectId ownerId;
@@ -113,12 +110,13 @@ private:
     App* _app = nullptr;
     std::string _name;
     bool _live = false;
-    std::vector<Slot> _slots;
-    std::vector<uint32_t> _freeSlots;
+    GenerationalPool<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
     std::vector<Behaviour*> _behaviours;
     std::vector<Behaviour*> _pendingCreate;
     std::vector<SceneObject*> _pendingDestroy;
+    std::vector<SceneObject*> _destroyBatch;    // FlushDestroyed's, kept for its room
+    std::vector<SceneObject*> _subtreeScratch;  // DestroyNow's
     std::vector<Running> _routines;
     std::vector<std::unique_ptr<SceneSystem>> _systems;
     bool _behavioursDirty = false;

@@ -85,19 +85,31 @@ BodyId RigidBody::Ensure() {
     return _id;
 }
 
+namespace {
+
+// Every component of `object` and its descendants, inactive ones too, depth-first.
+template <class F>
+void ForEachBelow(SceneObject& object, F&& f) {
+    for (const auto& c : object.Components()) f(*c);
+    for (SceneObject* child : object.Children()) ForEachBelow(*child, f);
+}
+
+}  // namespace
+
 void RigidBody::Release() {
     if (!_id.Valid()) return;
     if (PhysicsSystem* sys = System()) {
         const uint64_t owner = sys->World().BodyOwner(_id);
         sys->Untrack(*this);
         // Colliders and wheels on this body go with it; they make themselves again later.
-        std::vector<Collider*> colliders;
-        Object().GetComponentsInChildren(colliders, true);
-        for (Collider* c : colliders)
-            if (c->AttachedBody() == this) c->Release();
-        std::vector<WheelCollider*> wheels;
-        Object().GetComponentsInChildren(wheels, true);
-        for (WheelCollider* w : wheels) w->Release();
+        // Walked in place rather than gathered into a list: a body's end allocates nothing.
+        ForEachBelow(Object(), [this](Component& c) {
+            if (auto* collider = dynamic_cast<Collider*>(&c)) {
+                if (collider->AttachedBody() == this) collider->Release();
+            } else if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
+                wheel->Release();
+            }
+        });
         sys->World().DestroyBody(_id);
         sys->Unregister(owner);
     }
@@ -434,32 +446,20 @@ uint64_t PhysicsSystem::Register(RigidBody& b) { return Claim(nullptr, &b); }
 // An owner value is a slot index with the slot's generation above it, so a value kept past
 // its component's end is refused instead of followed.
 uint64_t PhysicsSystem::Claim(Collider* collider, RigidBody* body) {
-    uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
-    _slots[index].collider = collider;
-    _slots[index].body = body;
-    return (static_cast<uint64_t>(_slots[index].generation) << 32) | index;
+    const uint32_t index = _owners.Add(Slot{collider, body});
+    return (static_cast<uint64_t>(_owners.Generation(index)) << 32) | index;
 }
 
 void PhysicsSystem::Unregister(uint64_t owner) {
     if (!SlotOf(owner)) return;
     const auto index = static_cast<uint32_t>(owner & 0xffffffffu);
-    const uint32_t next = _slots[index].generation + 1;
-    _slots[index] = Slot{nullptr, nullptr, next == 0 ? 1 : next};
-    _free.push_back(index);
+    _owners.Remove(index);
 }
 
 const PhysicsSystem::Slot* PhysicsSystem::SlotOf(uint64_t owner) const {
     const auto index = static_cast<uint32_t>(owner & 0xffffffffu);
     const auto generation = static_cast<uint32_t>(owner >> 32);
-    if (index >= _slots.size() || _slots[index].generation != generation) return nullptr;
-    return &_slots[index];
+    return _owners.Get(index, generation);
 }
 
 Collider* PhysicsSystem::ColliderOf(uint64_t owner) const {
@@ -552,6 +552,9 @@ void PhysicsSystem::Deliver() {
 
 void PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                                   bool includeStatic) const {
+    // Room for every collider there is, so a query in a running scene allocates nothing.
+    if (_overlapScratch.capacity() < _owners.Capacity()) _overlapScratch.reserve(_owners.Capacity());
+    if (out.capacity() < out.size() + _owners.Capacity()) out.reserve(out.size() + _owners.Capacity());
     _overlapScratch.clear();
     QueryFilter filter;
     filter.includeStatic = includeStatic;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/GenerationalPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/physics/ColliderDesc.h"
@@ -270,10 +271,8 @@ private:
     struct Slot {
         Collider* collider = nullptr;
         RigidBody* body = nullptr;
-        uint32_t generation = 1;
     };
-    std::vector<Slot> _slots;
-    std::vector<uint32_t> _free;
+    GenerationalPool<Slot> _owners;
     std::vector<RigidBody*> _bodies;  // live dynamic and kinematic bodies, for pose sync
     mutable std::vector<OverlapHit> _overlapScratch;
     std::vector<Behaviour*> _behaviourScratch;

@@ -10,7 +10,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SlotPool.h"
+#include "engine/core/GenerationalPool.h"
 
 namespace engine {
 
@@ -134,9 +134,9 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter;
 
-    physics_detail::SlotPool<BodyRecord> bodies;
-    physics_detail::SlotPool<ColliderRecord> colliders;
-    physics_detail::SlotPool<WheelRecord> wheels;
+    GenerationalPool<BodyRecord> bodies;
+    GenerationalPool<ColliderRecord> colliders;
+    GenerationalPool<WheelRecord> wheels;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerMatrix{};

@@ -1,0 +1,65 @@
+// A running level allocates nothing per frame once it has settled, even with every enemy
+// chasing and attacking the car: counted with a replaced global operator new, so this test has
+// its own executable.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "game/enemies/Entity.h"
+#include "tests/support/TestApp.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(LevelFrameAllocation, FramesOfLevel4WithEveryEnemyChasingAllocateNothing) {
+    test::TestApp app;
+    engine::Scene& level = app.Open("Level4");
+    std::vector<game::Entity*> enemies;
+    level.FindAll(enemies, true);
+    ASSERT_FALSE(enemies.empty());
+    for (game::Entity* e : enemies) {
+        e->radius = 100000.0f;   // every one sees the car from anywhere
+        e->damagePower = 0.0f;   // and strikes it without ending the run
+    }
+    // Creation steps, the first paths, the first attacks: the level settles.
+    ASSERT_TRUE(app.RunFrames(600));
+    // Alive ones are after the car; some have met it (the car's gun shoots back).
+    int chasing = 0, dead = 0;
+    for (game::Entity* e : enemies) {
+        if (e->IsDead()) ++dead;
+        else if (e->Agent() && e->Agent()->HasDestination()) ++chasing;
+    }
+    EXPECT_EQ(chasing + dead, static_cast<int>(enemies.size()));
+    EXPECT_GT(chasing, 0);
+
+    std::vector<long> perFrame;
+    perFrame.reserve(600);
+    const long before = allocations.load();
+    for (int i = 0; i < 600; ++i) {
+        const long start = allocations.load();
+        ASSERT_TRUE(app.RunFrame());
+        perFrame.push_back(allocations.load() - start);
+    }
+    long frames = 0;
+    for (long n : perFrame) frames += n > 0 ? 1 : 0;
+    EXPECT_EQ(allocations.load() - before, 0) << "allocations in " << frames << " of 600 frames";
+}
+
+}  // namespace
