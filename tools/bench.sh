@@ -66,7 +66,7 @@ minmed() { sort -g | awk -v f="${1:-%.1f}" 'NF { v[++n] = $1 } END {
     m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     printf f " / " f, v[1], m }'
 }
-device=$("$bench" device 2>/dev/null || true)
+device=$(run device | head -n1 || true)
 echo "Scrap Run benchmark: $runs runs each, min / median; window 1280x720 on ${device:-Xvfb}"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo

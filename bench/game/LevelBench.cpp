@@ -8,7 +8,8 @@
 //       the game's own start (app::Game) in a window up to its first drawn intro frame;
 //       prints the wall clock then, so the caller can take it from the process's launch.
 //   bench_level device
-//       the GL vendor, renderer and version the window gets.
+//       the GL vendor, renderer and version the window gets, and the resident memory of
+//       the services with their window and nothing loaded.
 //   bench_level headless --level L [--seconds S]
 //       level load (build, activate, first frame) and S seconds of game time (default 60)
 //       on the null renderer with a fixed 1/60 s frame, as a multiple of real time.
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
         auto s = WindowServices();
         auto* gl = s ? dynamic_cast<engine::GlRenderer*>(s->renderer.get()) : nullptr;
         if (!gl) return 2;
-        std::printf("%s\n", gl->DeviceDescription().c_str());
+        std::printf("%s\nrss_mib=%.1f\n", gl->DeviceDescription().c_str(), bench::ResidentMiB());
         return 0;
     }
     std::fprintf(stderr,
