@@ -17,6 +17,10 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRadPerSecToRpm = 60.0f / kTwoPi;
+// A hit whose surface leans further than this (cosine) from the body's up axis, or from
+// straight up, is a wall, not ground: the tyre neither climbs it nor drives the car up it
+// once the body has been tipped against it; the body meets it.
+constexpr float kWallCosine = 0.45f;
 // Friction sees at most this many times the wheel's static load: bumps spike the suspension
 // force, and grip that follows the spike throws the car around.
 constexpr float kLoadCapFactor = 3.0f;
@@ -144,7 +148,10 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
         filter.layerMask = s.groundLayerMask;
         filter.ignoreBody = BodyIdOf(w.bodySlot);
         const btVector3 start = mount + up * r;
-        const bool grounded = RayTest(start, start - up * (2.0f * r + travel), hit, filter, true);
+        const btVector3 gravity = rb.getGravity();
+        const btVector3 skyward = gravity.length2() > 1e-6f ? -gravity.normalized() : up;
+        const bool grounded = RayTest(start, start - up * (2.0f * r + travel), hit, filter, true) &&
+                              ToBt(hit.normal).dot(up) >= kWallCosine && ToBt(hit.normal).dot(skyward) >= kWallCosine;
 
         const float inertia = 0.5f * s.mass * r * r;
         WheelState& st = w.state;

@@ -73,8 +73,9 @@ float Terrain::RimLift(float x, float z) const {
     if (rimHeight <= 0.0f || rimWidth <= 0.0f) return 0.0f;
     const float edge = std::min({x, z, size - x, size - z});
     const float t = std::clamp(1.0f - edge / rimWidth, 0.0f, 1.0f);  // 0 inside, 1 at the edge
-    // The outer third is the cliff; inside it a low berm warns of it.
-    constexpr float kCliffFrom = 0.65f;
+    // The outer fifth is the cliff, as steep as the grid can draw it; inside it a low berm
+    // warns of it.
+    constexpr float kCliffFrom = 0.8f;
     const float berm = 0.08f * rimHeight;
     if (t < kCliffFrom) return berm * Smooth(t / kCliffFrom);
     return berm + (rimHeight - berm) * Smooth((t - kCliffFrom) / (1.0f - kCliffFrom));

@@ -285,9 +285,10 @@ WallRun DriveIntoWall(Driver& d, float kmh) {
     d.Launch(start, 0.0f, kmh);
     game::Vehicle& car = d.Car();
     d.Cruise(kmh, 6.0, [&] { return !d.Log().contacts.empty(); }, 0.0f);
-    d.Frames(2);
-    run.speedAfter = car.speed;
+    // Off the gas as the car hits: held, it would brake the car thrown backwards.
     game::Vehicle::Gas = false;
+    d.Frames(1);
+    run.speedAfter = car.speed;
     d.Frames(60);
     run.bodyContacts = static_cast<int>(d.Log().contacts.size());
     run.healthLost = d.HealthLost();

@@ -394,9 +394,10 @@ def body_colliders(g):
     ground = wheel_mount_y(g) - g["radius"]
     bottom, top = -bh / 2, bh / 2
 
+    # Slippery: a body pushed against a wall or a cliff slides along it instead of climbing it.
     def collider(x0, x1, y0, y1, z0, z1):
         return {"type": "BoxCollider", "center": [0, round((y0 + y1) / 2, 4), round((z0 + z1) / 2, 4)],
-                "size": [round(x1 - x0, 4), round(y1 - y0, 4), round(z1 - z0, 4)]}
+                "size": [round(x1 - x0, 4), round(y1 - y0, 4), round(z1 - z0, 4)], "friction": 0.05}
 
     def box(name, x0, x1, y0, y1, z0, z1):
         return {"name": name, "components": [collider(x0, x1, y0, y1, z0, z1)]}
