@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
             if (wanted("edge")) {
                 const auto e = test::DriveAtEdge(d);
                 f["edge" + l] = e.Summary();
+                const float panel = test::GameOverAfterPuttingOut(d);
+                f["out" + l] = panel < 0.0f ? "no game over in 5 s" : Fmt("game over after %.2f s", panel);
             }
         }
     }
@@ -192,7 +194,8 @@ int main(int argc, char** argv) {
     std::ostringstream md;
     md << "# Driving figures\n\n"
           "Every car un-upgraded, driven by script (`build/bench/vehicle/driving_report`). Where a figure changed, the old "
-          "one is shown before the arrow.\n\n";
+          "one is shown before the arrow: the same runs on the game as it was before its cars' bodies, suspension, "
+          "gearing, grip, chase camera and world edge were reworked (`--before` with the figures of such a run).\n\n";
     WriteTable(md, {"Handling (open field)",
                     "Full lock for 2 s at 60 km/h; the largest slip angle with full lock and the gas held for 3 s from 40 km/h; braking to a standstill (in brackets where the car cannot reach 100 "
                     "km/h itself); heading change in the 3 s after letting go of the steering after two full-lock swerves "
@@ -223,6 +226,9 @@ int main(int argc, char** argv) {
                rows, now, before);
     WriteTable(md, {"The world's edge", "Flat out with boost from the road at the nearest edge of each level.",
                     {{"edgeL1", "Level 1"}, {"edgeL2", "Level 2"}, {"edgeL3", "Level 3"}, {"edgeL4", "Level 4"}}},
+               rows, now, before);
+    WriteTable(md, {"Beyond the edge", "The car put 8 m beyond the west edge of each level, moving on at 40 km/h.",
+                    {{"outL1", "Level 1"}, {"outL2", "Level 2"}, {"outL3", "Level 3"}, {"outL4", "Level 4"}}},
                rows, now, before);
     WriteTable(md, {"Chase camera at 80 km/h", "Lag behind the point it follows, mean / max; frame-to-frame jerk of the "
                                                 "rendered camera, peak / RMS, m/s³.",

@@ -31,6 +31,22 @@ std::string EdgeRun::Summary() const {
 
 engine::SceneObject* GameOverPanel(game::Vehicle& car) { return car.gameOverMenu.Get(); }
 
+float GameOverAfterPuttingOut(Driver& d, double limit) {
+    game::Vehicle& car = d.Car();
+    engine::Terrain* terrain = car.GetScene().FindFirstActive<engine::Terrain>();
+    engine::SceneObject* panel = GameOverPanel(car);
+    if (!terrain || !panel) return -1.0f;
+    const glm::vec3 corner = terrain->GetTransform().Position();
+    panel->SetActive(false);
+    d.Launch(corner + glm::vec3(-8.0f, 0.0f, terrain->size * 0.5f), -90.0f, 40.0f);  // one frame
+    if (panel->ActiveSelf()) return static_cast<float>(Driver::kFrame);
+    for (double t = Driver::kFrame; t < limit; t += Driver::kFrame) {
+        d.Frames(1);
+        if (panel->ActiveSelf()) return static_cast<float>(t);
+    }
+    return -1.0f;
+}
+
 EdgeRun DriveAtEdge(Driver& d, double seconds) {
     EdgeRun run;
     game::Vehicle& car = d.Car();

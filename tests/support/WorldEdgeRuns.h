@@ -20,6 +20,10 @@ struct EdgeRun {
 // From the road point nearest an edge, straight at that edge, flat out with boost.
 EdgeRun DriveAtEdge(Driver& d, double seconds = 8.0);
 
+// Puts the car just beyond the terrain's west edge and returns the seconds until the game-over
+// panel shows, up to `limit`; -1 when it does not.
+float GameOverAfterPuttingOut(Driver& d, double limit = 5.0);
+
 // The game-over panel the car shows when it stops; nullptr when it has none.
 engine::SceneObject* GameOverPanel(game::Vehicle& car);
 
