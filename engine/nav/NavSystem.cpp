@@ -30,6 +30,9 @@ struct FreeCrowd {
 
 constexpr float kMaxAgentRadius = 2.0f;   // m, sizes the crowd's neighbour grid
 constexpr float kArriveTolerance = 0.05f; // m past the stopping distance that counts as there
+// m inside the stopping distance an agent aims to rest at: resting just outside it, the agent
+// would never satisfy "within the stopping distance", the test its behaviour acts on.
+constexpr float kRestInside = 0.2f;
 constexpr float kBrakeShare = 0.8f;       // of the acceleration planned for braking, leaving slack
 constexpr float kTurnMinSpeed = 0.1f;     // m/s below which an agent keeps its heading
 constexpr float kTeleportNotice = 0.01f;  // m an object may be moved by others before the agent follows
@@ -307,7 +310,7 @@ void NavSystem::PreStep(NavAgent& agent, float /*dt*/) {
         params.maxSpeed = 0.0f;
     } else if (agent._hasDestination && !agent._pathPending) {
         // Brakes so as to come to rest at the stopping distance rather than overshoot it.
-        const float left = agent._remaining - std::max(agent.stoppingDistance, 0.0f);
+        const float left = agent._remaining - std::max(agent.stoppingDistance - kRestInside, 0.0f);
         params.maxSpeed = left <= kArriveTolerance
                               ? 0.0f
                               : std::min(params.maxSpeed, std::sqrt(2.0f * kBrakeShare * params.maxAcceleration * left));

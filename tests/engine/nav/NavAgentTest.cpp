@@ -83,7 +83,10 @@ TEST_F(NavAgents, StopsAtTheStoppingDistanceAtRest) {
         SCOPED_TRACE("stopping distance " + std::to_string(c.stoppingDistance) + (c.withBody ? ", body" : ""));
         EXPECT_NEAR(midSpeed[i], 3.5f, 0.2f) << "at full speed mid-way";
         const float left = Flat(Feet(a), a.Destination());
-        EXPECT_LE(left, c.stoppingDistance + 0.15f);
+        // Inside it, not just short of it: whatever acts "within the stopping distance" (an
+        // enemy's strike) must hold once the agent has stopped.
+        if (c.stoppingDistance > 0.0f) EXPECT_LT(left, c.stoppingDistance) << "at rest outside the stopping distance";
+        else EXPECT_LE(left, 0.15f);
         EXPECT_GE(left, c.stoppingDistance - 0.4f) << "does not overshoot far into the stopping distance";
         EXPECT_NEAR(a.RemainingDistance(), left, 0.2f);
         EXPECT_LT(FlatSpeed(a.Velocity()), 0.05f) << "at rest";
