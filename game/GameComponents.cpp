@@ -22,6 +22,7 @@
 #include "game/garage/GarageIndicators.h"
 #include "game/garage/NeedsPanel.h"
 #include "game/level/EndLevelAnimation.h"
+#include "game/level/FuelCan.h"
 #include "game/level/GameComponent.h"
 #include "game/level/LevelEnd.h"
 #include "game/level/RewardedButtons.h"
@@ -103,6 +104,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<FPS>();
     r.Register<FPSCounter>();
     r.Register<DesktopControls>();
+    r.Register<FuelCan>();
     r.Register<GameComponent>();
     r.Register<LevelEnd>();
     r.Register<EndLevelAnimation>();

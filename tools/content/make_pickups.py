@@ -212,13 +212,39 @@ def pickup(kind):
     }
 
 
+FUEL_CAN_FUEL = 16.0  # fuel units: about 13 s of throttle in any car
+
+
+def fuel_can():
+    """A green jerrycan on a glowing ring, bigger than the parts: it refills, it does not count."""
+    green, ring = (0.16, 0.62, 0.22), (1.0, 0.86, 0.2)
+    parts = [
+        part("Can", "Box", (0.8, 1.0, 0.36), green, emissive=glow(green, 0.3)),
+        part("Handle", "Box", (0.5, 0.1, 0.12), DARK, position=(0, 0.58, 0)),
+        part("Spout", "Cylinder", (0.12, 0.24, 0.12), DARK, position=(0.3, 0.58, 0), rotation=(0, 0, -30), segments=10),
+        part("Band", "Box", (0.82, 0.12, 0.38), ring, position=(0, 0.1, 0), emissive=glow(ring, 0.6)),
+        part("Ring", "Cylinder", (1.7, 0.05, 1.7), ring, position=(0, -0.75, 0), emissive=glow(ring, 0.8), segments=28),
+    ]
+    return {
+        "name": "FuelCan",
+        "components": [
+            {"type": "SphereCollider", "isTrigger": True, "radius": 1.9},
+            {"type": "AudioSource", "clip": "pickup", "spatial": True, "minDistance": 3, "maxDistance": 40},
+            {"type": "FuelCan", "fuel": FUEL_CAN_FUEL, "clip": "pickup"},
+        ],
+        "children": [{"name": "Model", "children": parts}],
+    }
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for kind in KINDS:
-        with open(os.path.join(OUT, kind + ".json"), "w") as f:
-            json.dump(pickup(kind), f, indent=2)
+    made = {kind: pickup(kind) for kind in KINDS}
+    made["FuelCan"] = fuel_can()
+    for name, template in made.items():
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            json.dump(template, f, indent=2)
             f.write("\n")
-    print(f"wrote {len(KINDS)} pickups to {os.path.normpath(OUT)}")
+    print(f"wrote {len(made)} pickups to {os.path.normpath(OUT)}")
 
 
 if __name__ == "__main__":
