@@ -110,6 +110,13 @@ bool Terrain::NearestRoadPoint(const glm::vec3& world, glm::vec3& point, glm::ve
     return true;
 }
 
+float Terrain::RoadLevelAt(float x, float z) const {
+    // The same product as the first octave in Build, so the two agree to the last bit.
+    const float frequency = 1.0f / featureSize;
+    const float broad = ValueNoise(x * frequency, z * frequency, static_cast<uint32_t>(seed));
+    return baseHeight + broad * height - roadDepth;
+}
+
 void Terrain::Build() {
     const int n = resolution;
     const float cell = CellSize();

@@ -56,6 +56,9 @@ public:
     // The point of the road's centre line nearest a world point (on the ground), and the road's
     // direction there, towards its end. False when there is no road.
     bool NearestRoadPoint(const glm::vec3& world, glm::vec3& point, glm::vec3& direction);
+    // Height of the road's flat part at terrain-local (x, z), had the road passed there: the
+    // broad hills it follows, less its depth. Needs no heightfield, so seeds can be tried cheaply.
+    float RoadLevelAt(float x, float z) const;
 
 private:
     void Build();

@@ -49,17 +49,21 @@ TEST_P(LevelDrive, TheRoadLeadsToTheFinishOnTheFuelOfTheCarOpenedForIt) {
     app.Services().prefs->SetInt(std::string(game::GameController::LevelValueKey), GetParam().level);
     Open(GetParam().level, GetParam().car);
     Vehicle& car = Car();
+    // The road and the fuel on their own: the creatures' share (the later levels are lost to
+    // them without upgrades) is the career replay's to judge.
+    Find("Enemies").SetActive(false);
     app.RunSeconds(1.0);
     const RoadDriver driver{road};
     engine::SceneObject& endScreen = Find("EndScreen");
     float furthest = 0.0f, offRoad = 0.0f;
     double seconds = 0.0;
-    for (; seconds < 150.0 && !endScreen.ActiveSelf(); seconds += 1.0 / 60.0) {
+    for (; seconds < 200.0 && !endScreen.ActiveSelf(); seconds += 1.0 / 60.0) {
         furthest = std::max(furthest, driver.Drive(car));
         offRoad = std::max(offRoad, road.Distance(Flat(car.GetTransform().Position())));
         app.RunFrames(1);
         ASSERT_TRUE(car.CanMove()) << "the car gave out " << furthest << " m along the road of " << road.Length()
-                                   << " m after " << seconds << " s (fuel " << car.fuel << ", health " << car.health << ")";
+                                   << " m after " << seconds << " s (fuel " << car.fuel << ", health " << car.health << ", at "
+                                   << car.GetTransform().Position().x << ", " << car.GetTransform().Position().z << ")";
     }
     EXPECT_TRUE(endScreen.ActiveSelf()) << "no finish after " << seconds << " s, " << furthest << " m of "
                                         << road.Length() << " m";

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <map>
 
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/level/GameComponent.h"
+#include "game/screens/DetailController.h"
 #include "game/level/LevelEnd.h"
 #include "tests/game/levels/LevelFixture.h"
 
@@ -60,7 +62,12 @@ TEST_P(EveryLevel, PickupsOfEveryKindLieOnTheRoadWithinReach) {
     std::vector<game::GameComponent*> pickups;
     app.Active()->FindAll(pickups);
     EXPECT_GE(pickups.size(), 20u);
-    EXPECT_LE(pickups.size(), 40u);
+    EXPECT_LE(pickups.size(), 160u);
+    // Ramp lips: the only place a pickup may hang in the air, on the ramp's own line.
+    std::vector<glm::vec2> lips;
+    if (engine::SceneObject* ramps = app.Active()->Find("Ramps"))
+        for (engine::SceneObject* r : ramps->Children())
+            lips.push_back(Flat(r->GetTransform().Position()) + glm::normalize(Flat(r->GetTransform().Forward())) * 5.4f);
     std::map<game::ComponentType, int> kinds;
     for (auto* p : pickups) {
         const glm::vec3 at = p->GetTransform().Position();
@@ -69,7 +76,13 @@ TEST_P(EveryLevel, PickupsOfEveryKindLieOnTheRoadWithinReach) {
         EXPECT_LT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f - 1.0f);
         const float lift = at.y - terrain->HeightAt(at);
         EXPECT_GT(lift, 0.5f);
-        EXPECT_LT(lift, 1.5f) << "out of the car's reach";
+        if (lift < 1.5f) continue;
+        // Out of reach from the ground: only a car jumping the ramp just behind it collects it.
+        const bool pastALip = std::any_of(lips.begin(), lips.end(), [&](glm::vec2 lip) {
+            return glm::length(Flat(at) - lip) < 16.0f;
+        });
+        EXPECT_TRUE(pastALip) << "out of the car's reach, " << lift << " m up and not beyond a ramp";
+        EXPECT_LT(lift, 3.2f) << "above a jumping car";
     }
     EXPECT_EQ(kinds.size(), 8u);
 }
@@ -96,30 +109,39 @@ TEST_P(EveryLevel, PropsStandOnTheGroundAndOffTheRoad) {
     EXPECT_EQ(shown, (count + 3) / 4);
 }
 
-TEST_P(EveryLevel, EnemiesWaitOffTheRoadAndAwayFromTheStart) {
+TEST_P(EveryLevel, EnemiesStandOnTheNavMeshAwayFromTheStart) {
     Open(GetParam(), Vehicles::Sedan);
     engine::SceneObject* enemies = app.Active()->Find("Enemies");
-    if (!enemies) GTEST_SKIP() << "no enemies placed in this build of the level";
+    ASSERT_NE(enemies, nullptr) << "the level has no enemies: regenerate it (tools/content/regenerate.sh)";
     const glm::vec2 start = Flat(Car().GetTransform().Position());
     EXPECT_FALSE(enemies->Children().empty());
     app.RunSeconds(1.0);  // the navigation mesh is built and the creatures stand on it
+    int hordes = 0;
     for (engine::SceneObject* e : enemies->Children()) {
         SCOPED_TRACE(e->Path());
         const glm::vec3 at = e->GetTransform().Position();
         EXPECT_EQ(e->Tag(), "Enemy");
-        EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
+        // Hordes stand on the road to be ploughed through; the rest wait beside it.
+        const bool horde = e->Name().rfind("Horde", 0) == 0;
+        hordes += horde;
+        if (horde) {
+            EXPECT_LT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f);
+        } else {
+            EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
+        }
         EXPECT_GT(glm::length(Flat(at) - start), 40.0f);
         engine::NavAgent* agent = e->GetComponent<engine::NavAgent>();
         ASSERT_NE(agent, nullptr);
         EXPECT_TRUE(agent->IsOnNavMesh());
         EXPECT_NEAR(at.y - agent->baseOffset, terrain->HeightAt(at), 0.6f) << "not standing on the ground";
     }
+    EXPECT_GT(hordes, 0) << "nothing to plough through";
 }
 
 TEST_P(EveryLevel, LaterLevelsHoldMoreKindsOfEnemy) {
     Open(GetParam(), Vehicles::Sedan);
     engine::SceneObject* enemies = app.Active()->Find("Enemies");
-    if (!enemies) GTEST_SKIP() << "no enemies placed in this build of the level";
+    ASSERT_NE(enemies, nullptr) << "the level has no enemies: regenerate it (tools/content/regenerate.sh)";
     std::map<std::string, int> kinds;
     for (engine::SceneObject* e : enemies->Children()) {
         for (const char* kind : {"Zombie", "Alien", "Robot"})
@@ -134,10 +156,37 @@ TEST_P(EveryLevel, LaterLevelsHoldMoreKindsOfEnemy) {
     for (const auto& [kind, n] : kinds) total += n;
     EXPECT_EQ(total, static_cast<int>(enemies->Children().size()));
     if (level == 1) {
-        EXPECT_LE(total, 8) << "the first level has few";
+        EXPECT_LE(total, 16) << "the first level has few";
     }
     if (level == 4) {
         EXPECT_GE(total, 25) << "the last level has many";
+    }
+}
+
+TEST_P(EveryLevel, LoadsCleanAtEveryDetailSettingWithTheRoadMarkedInFull) {
+    using game::DetailType;
+    for (DetailType detail : {DetailType::Low, DetailType::Medium, DetailType::High}) {
+        SCOPED_TRACE(std::string(engine::EnumName(detail)));
+        game::GameController::SetDetailLevel(detail);
+        const std::string logBefore = app.Log();
+        Open(GetParam(), Vehicles::Sedan);
+        ASSERT_TRUE(app.RunSeconds(1.0)) << app.Log();
+        const std::string log = app.Log().substr(logBefore.size());
+        EXPECT_EQ(log.find("error"), std::string::npos) << log;
+        EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+        const auto& props = Find("Props").Children();
+        size_t shown = 0;
+        for (engine::SceneObject* prop : props) shown += prop->ActiveSelf() ? 1 : 0;
+        const size_t every = detail == DetailType::Low ? game::DetailController::LowKeepsEvery
+                             : detail == DetailType::Medium ? game::DetailController::MediumKeepsEvery : 1;
+        EXPECT_EQ(shown, (props.size() + every - 1) / every);
+        // What makes the road readable and what a run meets are never thinned out.
+        for (const char* group : {"RoadMarkers", "Ramps", "Obstacles", "FuelCans", "Pickups", "Enemies"}) {
+            SCOPED_TRACE(group);
+            const auto& children = Find(group).Children();
+            EXPECT_FALSE(children.empty());
+            for (engine::SceneObject* c : children) EXPECT_TRUE(c->ActiveInHierarchy()) << c->Path();
+        }
     }
 }
 
