@@ -85,8 +85,11 @@ TEST_F(NavAgents, StopsAtTheStoppingDistanceAtRest) {
         const float left = Flat(Feet(a), a.Destination());
         // Inside it, not just short of it: whatever acts "within the stopping distance" (an
         // enemy's strike) must hold once the agent has stopped.
-        if (c.stoppingDistance > 0.0f) EXPECT_LT(left, c.stoppingDistance) << "at rest outside the stopping distance";
-        else EXPECT_LE(left, 0.15f);
+        if (c.stoppingDistance > 0.0f) {
+            EXPECT_LT(left, c.stoppingDistance) << "at rest outside the stopping distance";
+        } else {
+            EXPECT_LE(left, 0.15f);
+        }
         EXPECT_GE(left, c.stoppingDistance - 0.4f) << "does not overshoot far into the stopping distance";
         EXPECT_NEAR(a.RemainingDistance(), left, 0.2f);
         EXPECT_LT(FlatSpeed(a.Velocity()), 0.05f) << "at rest";
