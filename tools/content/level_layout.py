@@ -89,12 +89,12 @@ def place_ramps(level, ground, path, rng, spots, first_s, last_s):
     """Kickers on one half of the road on straights: jump, or drive round on the other half."""
     objs, lips = [], []
     # The ramp's inner edge stays clear of a car on the centre line.
-    half = level["terrain"]["roadWidth"] / 2 - RAMP_WIDTH / 2 - 0.1
+    half = level["terrain"]["roadWidth"] / 2 - RAMP_WIDTH / 2 - 0.05
     n = level["ramps"]
     for i in range(n):
         for _ in range(120):
             s = first_s + (last_s - first_s) * (i + rng.uniform(0.25, 0.75)) / n
-            if is_straight(path, s) and spots.free(s, 30):
+            if is_straight(path, s, before=12.0, after=30.0, limit=0.13) and spots.free(s, 30):
                 break
         else:
             continue
@@ -135,8 +135,9 @@ def place_obstacles(level, ground, path, rng, spots, first_s, last_s):
 
 
 def place_fuel_cans(level, ground, path, spots):
+    """The level's cans, (s, fuel) each: how much a run may refuel, and where."""
     objs = []
-    for i, s in enumerate(level["fuelCans"]):
+    for i, (s, fuel) in enumerate(level["fuelCans"]):
         # The nearest free stretch, so a can never sits in front of a ramp or an obstacle.
         for shift in (0, 8, -8, 16, -16, 24, -24, 32, -32):
             if spots.free(s + shift, 5):
@@ -144,7 +145,7 @@ def place_fuel_cans(level, ground, path, spots):
                 break
         x, z, _ = point(path, s, 0.0)
         objs.append({"template": "pickups/FuelCan", "name": "FuelCan%d" % i,
-                     "position": [x, ground.height(x, z) + 1.0, z]})
+                     "position": [x, ground.height(x, z) + 1.0, z], "set": {"#FuelCan": {"fuel": fuel}}})
         spots.take(s, 5)
     return objs
 

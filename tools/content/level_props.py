@@ -219,7 +219,7 @@ def prop_finish_mast():
     ]}
 
 
-RAMP_WIDTH = 3.0  # m: on one half of the road, leaving the centre line free
+RAMP_WIDTH = 2.6  # m: on one half of the road, leaving the centre line free
 
 
 def prop_ramp():

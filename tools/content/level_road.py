@@ -94,9 +94,10 @@ def self_clearance(path, skip=60.0):
     return best
 
 
-def serpentine(x0, x1, z0, gap, passes, rng, step=50.0, wiggle=9.0):
+def serpentine(x0, x1, z0, gap, passes, rng, extra=False, step=50.0, wiggle=9.0):
     """Control points of a road that sweeps across the terrain `passes` times, `gap` metres
-    apart, with a gentle wiggle on each pass and a round turn at each end."""
+    apart, with a gentle wiggle on each pass and a round turn at each end; `extra` adds a
+    last half pass that climbs away from the rows."""
     pts = []
     n = max(2, int(round((x1 - x0) / step)))
     for k in range(passes):
@@ -112,4 +113,12 @@ def serpentine(x0, x1, z0, gap, passes, rng, step=50.0, wiggle=9.0):
             end = xs[-1]
             out = gap * 0.42 * (1 if end == x1 else -1)
             pts.append((end + out, z + gap / 2))
+    if extra:
+        # A turn up the side of the rows and a last straight to a finish at the top.
+        end = pts[-1][0]
+        out = gap * 0.42 * (1 if end == x1 else -1)
+        pts.append((end + out, z0 + (passes - 0.5) * gap))
+        pts.append((end, z0 + passes * gap))
+        mid = (x0 + x1) / 2
+        pts.append((mid + (end - mid) * 0.3, z0 + passes * gap + 8))
     return pts

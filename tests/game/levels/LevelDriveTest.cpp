@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/EnumNames.h"
 #include "engine/prefs/PrefsStore.h"
 #include "tests/game/levels/LevelFixture.h"
 
@@ -36,10 +37,13 @@ struct RoadDriver {
 
 }  // namespace
 
-// Each level, driven with the weakest car the game has opened by then and no upgrades.
+// Each level, driven with the weakest car the game has opened by then, as it comes on Level 1
+// and from Level 2 on with the first fuel upgrade: the later levels are meant to be lost on
+// the un-upgraded tank, and the pickups of the level before pay for that step.
 struct Run {
     int level;
     Vehicles car;
+    int fuelUpgrade;
 };
 
 class LevelDrive : public test::LevelScene, public ::testing::WithParamInterface<Run> {};
@@ -47,6 +51,7 @@ class LevelDrive : public test::LevelScene, public ::testing::WithParamInterface
 TEST_P(LevelDrive, TheRoadLeadsToTheFinishOnTheFuelOfTheCarOpenedForIt) {
     // Saved progress as a player reaching this level for the first time has it.
     app.Services().prefs->SetInt(std::string(game::GameController::LevelValueKey), GetParam().level);
+    app.Services().prefs->SetInt(std::string(engine::EnumName(GetParam().car)) + "_Fuel", GetParam().fuelUpgrade);
     Open(GetParam().level, GetParam().car);
     Vehicle& car = Car();
     // The road and the fuel on their own: the creatures' share (the later levels are lost to
@@ -75,6 +80,6 @@ TEST_P(LevelDrive, TheRoadLeadsToTheFinishOnTheFuelOfTheCarOpenedForIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDrive,
-                         ::testing::Values(Run{1, Vehicles::Hatchback}, Run{2, Vehicles::Sedan}, Run{3, Vehicles::Pickup},
-                                           Run{4, Vehicles::Bugee}),
+                         ::testing::Values(Run{1, Vehicles::Hatchback, 0}, Run{2, Vehicles::Sedan, 1},
+                                           Run{3, Vehicles::Pickup, 1}, Run{4, Vehicles::Bugee, 1}),
                          [](const ::testing::TestParamInfo<Run>& param) { return "Level" + std::to_string(param.param.level); });

@@ -103,14 +103,17 @@ TEST_P(LevelEnemies, EachKindComesForTheStoppedCarAndHurtsIt) {
             }
         }
         ASSERT_NE(target, nullptr);
+        // Alone, so that it is this creature's strike or shot that tells.
+        for (game::Entity* e : Enemies())
+            if (e != target) e->Object().SetActive(false);
         const glm::vec3 stop = RoadPointNear(target->GetTransform().Position()) + glm::vec3(0, 1.0f, 0);
         float along = 0.0f;
         road.Distance(Flat(stop), &along);
         const glm::vec2 dir = road.Direction(along);
         car.Body()->Teleport(stop, glm::angleAxis(std::atan2(dir.x, dir.y), glm::vec3(0, 1, 0)));
+        const float health = car.health;
         app.RunSeconds(1.5);
         car.SetHandbrake(true);
-        const float health = car.health;
         engine::Ref<game::Entity> watched(target);
         auto attacked = [&] {
             game::Entity* e = watched.Get();
