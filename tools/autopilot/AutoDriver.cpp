@@ -49,7 +49,7 @@ void AutoDriver::Survey(engine::Scene& scene) {
             Obstacle ob;
             ob.at = Flat(o->GetTransform().Position());
             ob.s = _road.Project(ob.at, 0.0f, -1.0f, &ob.lateral);
-            ob.radius = std::string_view(groupName) == "Ramps" ? 1.6f : RadiusOf(*o);
+            ob.radius = std::string_view(groupName) == "Ramps" ? 1.4f : RadiusOf(*o);
             ob.length = std::string_view(groupName) == "Ramps" ? 6.0f : ob.radius;
             _obstacles.push_back(ob);
         }

@@ -6,49 +6,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameRunner.h"
+#include "app/GameStatics.h"
 #include "app/Services.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/terrain/Terrain.h"
-#include "game/ads/AdPlacements.h"
 #include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
-#include "game/screens/SceneLoader.h"
 #include "game/vehicle/Vehicle.h"
 #include "tools/autopilot/AutoDriver.h"
 #include "tools/autopilot/RunObserver.h"
 
 namespace autopilot {
 
-Session::Session() {
+Session::Session(int windowWidth, int windowHeight) {
     app::ServiceOptions options;
-    options.headless = true;
+    options.headless = windowWidth <= 0;
+    options.window = windowWidth > 0;
+    if (options.window) {
+        options.width = windowWidth;
+        options.height = windowHeight;
+    }
     std::string error;
     _services = app::MakeServices(options, _log, error);
     if (!_services) throw std::runtime_error("autopilot: " + error);
     _services->scenes->SetDeterministic(true);
-    _loop = std::make_unique<engine::GameLoop>(_services->app);
-    game::GameController::UseServices(_services->prefs.get(), &_services->input, &_services->platform);
-    game::SceneLoader::UseScenes(_services->scenes.get());
-    game::AdPlacements::UseServices(_services->ads.get(), &_services->platform);
+    _statics = std::make_unique<app::GameStatics>(*_services);
+    _runner = std::make_unique<app::FrameRunner>(*_services);
 }
 
 Session::~Session() {
     AutoDriver::ReleaseInputs();
-    game::SceneLoader::UseScenes(nullptr);
-    game::AdPlacements::UseServices(nullptr, nullptr);
-    game::GameController::UseServices(nullptr, nullptr, nullptr);
+    // The scenes go before the statics they may still call.
+    _services->scenes.reset();
 }
 
-bool Session::RunFrame(double dt) {
-    if (!_loop->RunFrame(dt)) return false;
-    _services->input.BeginFrame();
-    return true;
-}
+bool Session::RunFrame(double dt) { return _runner->RunFrame(dt); }
 
 std::string UpgradesOfCurrentCar() {
     std::string out;
@@ -69,6 +66,7 @@ RunReport RunLevel(Session& session, const RunConfig& config) {
     GameController::CurrentPlayingCar = static_cast<int>(config.car);
     GameController::CurrentPlayingLevel = config.level;
     GameController::OpenCar(config.car);
+    if (!config.shots.empty()) GameController::SetQualityLevel(static_cast<game::QualityTypes>(config.quality));
     for (const auto& [type, level] : config.upgrades) {
         session.Services().prefs->SetInt(std::string(engine::EnumName(config.car)) + "_" +
                                              std::string(engine::EnumName(type)), level);
@@ -105,6 +103,7 @@ RunReport RunLevel(Session& session, const RunConfig& config) {
 
     double t = 0.0;
     double stoppedFor = 0.0, stalledFor = 0.0;
+    int shotsTaken = 0;
     long frame = 0;
     float best = 0.0f;
     for (; t < config.maxSeconds; t += dt) {
@@ -137,6 +136,24 @@ RunReport RunLevel(Session& session, const RunConfig& config) {
         }
         if (!session.RunFrame(dt)) throw std::runtime_error("autopilot: " + session.Log());
         observer.Observe(*scene, *car);
+        if (!config.shots.empty() && session.Services().renderer) {
+            // On a straight, so the road runs up the middle of the picture.
+            const bool straight = std::fabs(road.Turn(driver.Along() + 5.0f, 35.0f)) < 0.12f;
+            const char* shot = nullptr;
+            if (shotsTaken == 0 && t > 2.5 && straight) shot = "start";
+            if (shotsTaken == 1 && driver.Along() > road.Length() * 0.5f && straight && car->speed > 20.0f) shot = "mid";
+            if (shot) {
+                const std::string path = config.shots + "/level" + std::to_string(config.level) + "-q" +
+                                         std::to_string(config.quality) + "-" + shot + ".png";
+                if (const engine::RenderStatus st = session.Services().renderer->ScreenshotToPng(path); !st)
+                    throw std::runtime_error("autopilot: " + st.Message());
+                ++shotsTaken;
+            }
+            if (shotsTaken == 2) {
+                r.outcome = "pictures";  // the rest of the run is not needed for them
+                break;
+            }
+        }
     }
     if (r.outcome.empty()) r.outcome = "time";
     AutoDriver::ReleaseInputs();

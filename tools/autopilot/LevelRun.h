@@ -13,17 +13,17 @@
 #include "tools/autopilot/Skill.h"
 
 namespace app {
+class FrameRunner;
+class GameStatics;
 struct Services;
-}
-namespace engine {
-class GameLoop;
 }
 
 namespace autopilot {
 
 class Session {
 public:
-    Session();
+    // Headless by default; `window` opens a window of that size with the GL renderer.
+    explicit Session(int windowWidth = 0, int windowHeight = 0);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -35,7 +35,8 @@ public:
 private:
     std::ostringstream _log;
     std::unique_ptr<app::Services> _services;
-    std::unique_ptr<engine::GameLoop> _loop;
+    std::unique_ptr<app::GameStatics> _statics;
+    std::unique_ptr<app::FrameRunner> _runner;
 };
 
 struct RunConfig {
@@ -47,13 +48,17 @@ struct RunConfig {
     // Saved upgrade levels to set before the run; empty in a career (it buys its own).
     std::map<game::UpgradeType, int> upgrades;
     std::ostream* trace = nullptr;  // a line every second: time, place, speed, fuel, health
+    // With a window: PNGs <shots>/level<N>-q<quality>-start.png and -mid.png, taken on a
+    // straight after the start and past the road's half.
+    std::string shots;
+    int quality = 0;
 };
 
 struct RunReport {
     int level = 0;
     std::string car, skill, upgrades;  // upgrades as "Fuel 1, Durability 1" or "none"
     unsigned seed = 0;
-    std::string outcome;  // finish, fuel, health, stuck
+    std::string outcome;  // finish, fuel, health, stuck, time (or pictures, once both are taken)
     float seconds = 0.0f, metres = 0.0f, roadLength = 0.0f;
     float fuelLeft = 0.0f, healthLeft = 0.0f;  // fractions of the tank and of full health
     std::map<std::string, float> damage;       // by cause

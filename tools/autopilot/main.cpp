@@ -2,6 +2,8 @@
 //   scraprun-autopilot --level N --car NAME [--skill new|casual|expert|0..1] [--runs K]
 //                      [--seed S] [--upgrade Kind=L ...]
 //   scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]
+//   --shots DIR [--quality Q]: in a 640x360 window, pictures at the start and mid-run
+//   --trace: a line a second on stderr
 // A career line also carries "attempt" and "bought" (the upgrades bought before the run).
 
 #include <cstdio>
@@ -17,7 +19,8 @@ namespace {
 int Usage() {
     std::cerr << "usage: scraprun-autopilot --level N --car NAME [--skill new|casual|expert|0..1] [--runs K]\n"
                  "                          [--seed S] [--upgrade Kind=L ...]\n"
-                 "       scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]\n";
+                 "       scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]\n"
+                 "       (--shots DIR [--quality Q] takes pictures in a window; --trace logs each second)\n";
     return 2;
 }
 
@@ -34,6 +37,10 @@ int main(int argc, char** argv) {
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
         if (a == "--career") {
             doCareer = true;
+        } else if (a == "--shots") {
+            config.shots = next();
+        } else if (a == "--quality") {
+            config.quality = std::atoi(next().c_str());
         } else if (a == "--trace") {
             config.trace = &std::cerr;
         } else if (a == "--no-upgrades") {
@@ -78,7 +85,8 @@ int main(int argc, char** argv) {
         }
         const unsigned first = config.seed;
         for (int k = 0; k < runs; ++k) {
-            Session session;  // a fresh save for every run
+            // A fresh save for every run; a window only to take pictures.
+            Session session(config.shots.empty() ? 0 : 640, config.shots.empty() ? 0 : 360);
             config.seed = first + static_cast<unsigned>(k);
             std::cout << RunLevel(session, config).Json() << std::endl;
         }
