@@ -3,15 +3,19 @@
 # (Level 1 with the Hatchback as it comes, then each level with the car the last one opened
 # and the upgrades its pickups paid for), then every level at every skill with and without
 # the career's upgrades. Writes docs/balance.md and docs/balance.svg.
-#   tools/balance.sh            (SCRAPRUN_RUNS=N runs per line, default 3; SCRAPRUN_JOBS=N)
+#   tools/balance.sh   (SCRAPRUN_RUNS=N runs per line, default 3; SCRAPRUN_JOBS=N; SCRAPRUN_AUTOPILOT=an
+#                       autopilot already built, to skip the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SCRAPRUN_BUILD:-build}
 jobs=${SCRAPRUN_JOBS:-4}
 runs=${SCRAPRUN_RUNS:-3}
-[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target scraprun-autopilot -j "$jobs" >/dev/null
-pilot=$build/tools/autopilot/scraprun-autopilot
+pilot=${SCRAPRUN_AUTOPILOT:-}
+if [ -z "$pilot" ]; then
+  [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target scraprun-autopilot -j "$jobs" >/dev/null
+  pilot=$build/tools/autopilot/scraprun-autopilot
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -102,8 +102,10 @@ def menu():
             buttons, link])])
 
 
-LEVEL_PICTURES = [("loading/day", (1, 1, 1, 1)), ("loading/dusk", (1, 1, 1, 1)), ("loading/night", (1, 1, 1, 1)),
-                  ("loading/dusk", (1.0, 0.55, 0.45, 1))]
+# Each level's own picture, as its end screen shows it: the desert, the green hills, the
+# night, the rusty dusk.
+LEVEL_PICTURES = [("loading/desert", (1, 1, 1, 1)), ("loading/day", (1, 1, 1, 1)), ("loading/night", (1, 1, 1, 1)),
+                  ("loading/dusk", (1, 1, 1, 1))]
 
 
 def level_card(n, x):

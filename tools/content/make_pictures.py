@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Paints the loading-screen pictures (assets/sprites/loading/*.png): a road winding through
-hills under three different skies. Pure Python (zlib + struct), no image library needed."""
+hills under four different skies, one per level: desert, day, night, dusk. Pure Python (zlib + struct), no image library needed."""
 import math
 import os
 import random
@@ -77,7 +77,9 @@ def main():
     paint("dusk", (0.18, 0.16, 0.38), (0.98, 0.56, 0.30), (1.0, 0.85, 0.55), (0.36, 0.22, 0.30), (0.25, 0.16, 0.18), (0.55, 0.38, 0.25), (0.30, 0.26, 0.24), 1)
     paint("day", (0.25, 0.50, 0.85), (0.75, 0.86, 0.95), (1.0, 0.98, 0.85), (0.35, 0.50, 0.40), (0.30, 0.45, 0.22), (0.45, 0.55, 0.25), (0.42, 0.38, 0.33), 2)
     paint("night", (0.02, 0.03, 0.10), (0.10, 0.14, 0.30), (0.85, 0.88, 0.95), (0.08, 0.10, 0.18), (0.05, 0.07, 0.10), (0.12, 0.14, 0.16), (0.18, 0.18, 0.20), 3)
-    print("wrote 3 pictures to", os.path.normpath(OUT))
+    # Level 1's own: sand dunes under a hot afternoon sky, the dark gravel road across them.
+    paint("desert", (0.30, 0.50, 0.80), (0.92, 0.82, 0.62), (1.0, 0.96, 0.82), (0.78, 0.60, 0.40), (0.72, 0.54, 0.34), (0.82, 0.68, 0.46), (0.30, 0.27, 0.25), 4)
+    print("wrote 4 pictures to", os.path.normpath(OUT))
 
 
 if __name__ == "__main__":

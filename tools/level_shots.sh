@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Pictures of every level at quality 0 and 2, at the start and mid-run (the autopilot drives,
+# a new player, in a 640x360 window under Xvfb), into docs/, and the road-to-ground contrast
+# of each into docs/level-contrast.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${SCRAPRUN_BUILD:-build}
+pilot=${SCRAPRUN_AUTOPILOT:-}
+if [ -z "$pilot" ]; then
+  [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target scraprun-autopilot -j "${SCRAPRUN_JOBS:-4}" >/dev/null
+  pilot=$build/tools/autopilot/scraprun-autopilot
+fi
+export SDL_AUDIODRIVER=dummy
+# One at a time: parallel xvfb-run -a can pick the same display and lose runs.
+for quality in 0 2; do
+  for level in 1 2 3 4; do
+    car=$(sed -n "${level}p" <<<$'Hatchback\nSedan\nPickup\nBugee')
+    xvfb-run -a -s "-screen 0 1280x720x24" "$pilot" --level "$level" --car "$car" --skill new \
+      --shots docs --quality "$quality" >/dev/null
+  done
+done
+{
+  echo "# Road against ground in the level pictures"
+  echo
+  echo "Made by \`tools/level_shots.sh\`: the road just ahead of the car against the ground either side at the"
+  echo "same depth, on a straight (\`tools/autopilot/road_contrast.py\`)."
+  echo
+  python3 tools/autopilot/road_contrast.py docs/level[1-4]-q[02]-*.png
+} >docs/level-contrast.md
+# Smaller files for the repository: a 256-colour palette is plenty for these.
+if command -v convert >/dev/null; then
+  for f in docs/level[1-4]-q[02]-*.png; do convert "$f" -colors 256 "PNG8:$f"; done
+fi
+echo "wrote docs/level*-q*.png and docs/level-contrast.md" >&2
