@@ -88,10 +88,13 @@ TEST(Fuzz, SaveFiles) {
             auto store = PrefsStore::Open(path, errors);
             const auto aside = FilesStartingWith(dir.Path(), "progress.db.damaged-");
             std::string asideMain;
-            for (const std::string& file : aside)
-                if (file.find("-wal") == std::string::npos && file.find("-shm") == std::string::npos &&
-                    file.find("-journal") == std::string::npos)
+            for (const std::string& file : aside) {
+                // Only the file's own name: the temporary folder's random name may hold "-wal" too.
+                const std::string name = fs::path(file).filename().string();
+                if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos &&
+                    name.find("-journal") == std::string::npos)
                     asideMain = file;
+            }
             if (!aside.empty()) {
                 ++setAside;
                 ASSERT_FALSE(asideMain.empty()) << errors.str();
