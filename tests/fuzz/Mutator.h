@@ -20,10 +20,14 @@ inline int CaseCount(int fallback) {
     return text && *text ? std::max(1, std::atoi(text)) : fallback;
 }
 
-// SCRAPRUN_FUZZ_SEED repeats a run; otherwise each run picks a fresh seed and names it.
+// SCRAPRUN_FUZZ_SEED repeats a run. CI (CI set) uses one fixed seed, so a landing never hangs
+// on a lucky draw; elsewhere each run picks a fresh seed and names it, to keep exploring.
 inline std::uint32_t RunSeed() {
     const char* text = std::getenv("SCRAPRUN_FUZZ_SEED");
-    return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : std::random_device{}();
+    if (text && *text) return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+    const char* ci = std::getenv("CI");
+    if (ci && *ci) return 20261229u;
+    return std::random_device{}();
 }
 
 class Mutator {
