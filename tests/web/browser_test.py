@@ -352,10 +352,14 @@ def drive(page, shots, figures):
 
 
 def still_saved_after_reload(page, motor):
+    # The car may have coasted through more of the row since the first pickup; what counts is
+    # that every Motor saved before the reload is still there after it.
+    before = max(motor, page.hook("scraprun_saved_int", "Motor", -1, returns="number"))
     page.reload()
     page.wait_scene("Menu", 120)
     after = page.hook("scraprun_saved_int", "Motor", -1, returns="number")
-    check(after == motor, f"the Motor is still saved after a reload ({after})")
+    check(after >= before >= 1, f"the Motor is still saved after a reload ({before} before, {after} after)")
+    return after
 
 
 SAVE_FILES_JS = """
@@ -493,7 +497,7 @@ def main():
         portrait_prompt(page, a.shots)
         menu_to_level(page, a.shots)
         motor = drive(page, a.shots, figures)
-        still_saved_after_reload(page, motor)
+        motor = still_saved_after_reload(page, motor)
         exported_save_opens_on_desktop(page, a.desktop, motor, profile)
         bad_import_refused(page, motor)
         if a.fps:
