@@ -3,6 +3,7 @@
 // by a simple cruise control, with every body contact logged by what it touched. The same
 // runs back the tests' pass marks and the report's tables, so the two cannot disagree.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,3 +138,8 @@ OffRoadPath FindOffRoadPath(TestApp& app, int level);
 CrossingRun DriveOffRoad(Driver& d, const OffRoadPath& path, float kmh);
 
 }  // namespace test
+
+namespace game {
+// gtest finds this by the type's namespace: test names and failures show the car's name.
+inline void PrintTo(Vehicles car, std::ostream* os) { *os << test::CarName(car); }
+}  // namespace game

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/EnumNames.h"
 #include "engine/prefs/PrefsStore.h"
@@ -45,6 +46,10 @@ struct Run {
     Vehicles car;
     int fuelUpgrade;
 };
+// Test names and failures show the case, not its bytes.
+void PrintTo(const Run& r, std::ostream* os) {
+    *os << "Level" << r.level << " " << engine::EnumName(r.car) << " fuel upgrade " << r.fuelUpgrade;
+}
 
 class LevelDrive : public test::LevelScene, public ::testing::WithParamInterface<Run> {};
 

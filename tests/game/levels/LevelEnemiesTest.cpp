@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/EnumNames.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
@@ -28,6 +30,8 @@ struct LevelCar {
     int level;
     Vehicles car;
 };
+// Test names and failures show the case, not its bytes.
+void PrintTo(const LevelCar& c, std::ostream* os) { *os << "Level" << c.level << " " << engine::EnumName(c.car); }
 
 const LevelCar kLevelCars[] = {{1, Vehicles::Hatchback}, {2, Vehicles::Sedan}, {3, Vehicles::Pickup}, {4, Vehicles::Bugee}};
 

@@ -5,21 +5,14 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "tests/support/DrivingFixture.h"
 #include "tests/support/HandlingRuns.h"
 
 namespace {
 
 using game::Vehicles;
 
-class ChaseCamera : public ::testing::TestWithParam<Vehicles> {
-protected:
-    void SetUp() override { test::ResetDrivingInputs(); }
-    void TearDown() override {
-        test::ResetDrivingInputs();
-        game::GameController::CurrentPlayingCar = 1;
-    }
-    test::TestApp app;
-};
+class ChaseCamera : public test::DrivingCases<Vehicles> {};
 
 TEST_P(ChaseCamera, TrailsTheCarAt80KmhByAboutAMetreWithoutJitter) {
     test::Driver d(app, test::OpenWithCar(app, "ProvingGround", GetParam()));
@@ -32,11 +25,11 @@ TEST_P(ChaseCamera, TrailsTheCarAt80KmhByAboutAMetreWithoutJitter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, ChaseCamera, ::testing::ValuesIn(test::kAllCars),
-                         [](const ::testing::TestParamInfo<Vehicles>& p) { return test::CarName(p.param); });
+                         ::testing::PrintToStringParamName());
 
-TEST(ChaseCameraSwitch, ACameraChangeSwitchesOnceAndBlendsOver) {
-    test::ResetDrivingInputs();
-    test::TestApp app;
+class ChaseCameraSwitch : public test::DrivingFixture {};
+
+TEST_F(ChaseCameraSwitch, ACameraChangeSwitchesOnceAndBlendsOver) {
     test::Driver d(app, test::OpenWithCar(app, "ProvingGround", Vehicles::Sedan));
     engine::Scene& scene = *app.Active();
     engine::SceneObject& tps = *scene.Find("Cameras/Tps");
@@ -57,8 +50,6 @@ TEST(ChaseCameraSwitch, ACameraChangeSwitchesOnceAndBlendsOver) {
     EXPECT_GT(glm::length(view - right.GetTransform().Position()), 0.5f);
     d.Cruise(60.0f, 1.0, [] { return false; });
     EXPECT_LT(glm::length(brain->GetTransform().Position() - right.GetTransform().Position()), 0.01f);
-    test::ResetDrivingInputs();
-    game::GameController::CurrentPlayingCar = 1;
 }
 
 }  // namespace

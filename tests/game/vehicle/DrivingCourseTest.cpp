@@ -5,21 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DrivingCourse.h"
+#include "tests/support/DrivingFixture.h"
 #include "tests/support/HandlingRuns.h"
 
 namespace {
 
 using game::Vehicles;
 
-class DrivingCourse : public ::testing::TestWithParam<Vehicles> {
-protected:
-    void SetUp() override { test::ResetDrivingInputs(); }
-    void TearDown() override {
-        test::ResetDrivingInputs();
-        game::GameController::CurrentPlayingCar = 1;
-    }
-    test::TestApp app;
-};
+class DrivingCourse : public test::DrivingCases<Vehicles> {};
 
 TEST_P(DrivingCourse, RampJumpsLandOnTheWheelsWithoutACrash) {
     test::Driver d(app, test::OpenWithCar(app, "ProvingGround", GetParam()));
@@ -67,6 +60,6 @@ TEST_P(DrivingCourse, HandlingTurnsBrakesAndStaysStraightWhenLetGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, DrivingCourse, ::testing::ValuesIn(test::kAllCars),
-                         [](const ::testing::TestParamInfo<Vehicles>& p) { return test::CarName(p.param); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -4,20 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DrivingCourse.h"
+#include "tests/support/DrivingFixture.h"
 
 namespace {
 
 using game::Vehicles;
 
-class OffRoad : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { test::ResetDrivingInputs(); }
-    void TearDown() override {
-        test::ResetDrivingInputs();
-        game::GameController::CurrentPlayingCar = 1;
-        game::GameController::CurrentPlayingLevel = 1;
-    }
-};
+class OffRoad : public test::DrivingCases<int> {};
 
 TEST_P(OffRoad, EveryCarCrossesTheOpenGroundOnItsWheels) {
     const int level = GetParam();

@@ -10,20 +10,15 @@
 #include "engine/terrain/Terrain.h"
 #include "game/level/RewardedButtons.h"
 #include "game/vehicle/WorldBounds.h"
+#include "tests/support/DrivingFixture.h"
 #include "tests/support/WorldEdgeRuns.h"
 
 namespace {
 
 using game::Vehicles;
 
-class WorldEdge : public ::testing::TestWithParam<int> {
+class WorldEdge : public test::DrivingCases<int> {
 protected:
-    void SetUp() override { test::ResetDrivingInputs(); }
-    void TearDown() override {
-        test::ResetDrivingInputs();
-        game::GameController::CurrentPlayingCar = 1;
-        game::GameController::CurrentPlayingLevel = 1;
-    }
     engine::Terrain& Ground() { return *app.Active()->FindFirstActive<engine::Terrain>(); }
     // Seconds until the car shows the game-over panel, up to `limit`; -1 if it never does.
     double SecondsToGameOver(game::Vehicle& car, double limit) {
@@ -41,7 +36,6 @@ protected:
         car.SetHandbrake(false);
         car.SetCanUseGoTo10(false);
     }
-    test::TestApp app;
 };
 
 TEST_P(WorldEdge, FlatOutWithBoostTheRimHoldsEveryCarIn) {
@@ -99,9 +93,9 @@ TEST_P(WorldEdge, ACarOutOfTheWorldEndsTheRunAndTheRefuelPutsItBackOnTheRoad) {
 INSTANTIATE_TEST_SUITE_P(Levels, WorldEdge, ::testing::Values(1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
-TEST(WorldBounds, WithoutARimOnlyFallingFarBelowTheStartIsOut) {
-    test::ResetDrivingInputs();
-    test::TestApp app;
+class WorldBounds : public test::DrivingFixture {};
+
+TEST_F(WorldBounds, WithoutARimOnlyFallingFarBelowTheStartIsOut) {
     game::Vehicle& car = test::OpenWithCar(app, "ProvingGround", Vehicles::Sedan);
     const auto& bounds = *car.Object().GetComponent<game::WorldBounds>();
     const glm::vec3 start = car.StartPosition();
@@ -118,8 +112,6 @@ TEST(WorldBounds, WithoutARimOnlyFallingFarBelowTheStartIsOut) {
     car.SetHandbrake(false);
     app.RunSeconds(1.0);
     EXPECT_LT(glm::length(car.GetTransform().Position() - start), 1.0f) << "back at the start, there being no road";
-    test::ResetDrivingInputs();
-    game::GameController::CurrentPlayingCar = 1;
 }
 
 }  // namespace
