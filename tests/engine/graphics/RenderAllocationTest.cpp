@@ -1,10 +1,6 @@
 // Drawing a running scene allocates nothing once everything has been seen: counted with a
 // replaced global operator new, so this test has its own executable.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
@@ -16,18 +12,7 @@
 #include "engine/graphics/SceneCamera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/terrain/Terrain.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountedNew.h"
 
 namespace {
 
@@ -70,9 +55,9 @@ TEST(RenderAllocation, FramesAfterTheFirstAllocateNothing) {
         renderer.EndFrame();
     };
     for (int i = 0; i < 3; ++i) frame(i);  // meshes, merges, terrain, textures, scratch capacity
-    const long before = allocations.load();
+    const long before = test::Allocations();
     for (int i = 3; i < 30; ++i) frame(i);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test::Allocations() - before, 0);
     EXPECT_GT(renderer.LastFrameStats().submitted, 3);
     EXPECT_EQ(system.LastCounts().groupRebuilds, 0);
 }

@@ -2,9 +2,6 @@
 // chasing and attacking the car: counted with a replaced global operator new, so this test has
 // its own executable.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,19 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/Entity.h"
+#include "tests/support/CountedNew.h"
 #include "tests/support/TestApp.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,15 +37,15 @@ TEST(LevelFrameAllocation, FramesOfLevel4WithEveryEnemyChasingAllocateNothing) {
 
     std::vector<long> perFrame;
     perFrame.reserve(600);
-    const long before = allocations.load();
+    const long before = test::Allocations();
     for (int i = 0; i < 600; ++i) {
-        const long start = allocations.load();
+        const long start = test::Allocations();
         ASSERT_TRUE(app.RunFrame());
-        perFrame.push_back(allocations.load() - start);
+        perFrame.push_back(test::Allocations() - start);
     }
     long frames = 0;
     for (long n : perFrame) frames += n > 0 ? 1 : 0;
-    EXPECT_EQ(allocations.load() - before, 0) << "allocations in " << frames << " of 600 frames";
+    EXPECT_EQ(test::Allocations() - before, 0) << "allocations in " << frames << " of 600 frames";
 }
 
 }  // namespace
