@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,16 @@ using test::TempDir;
 // Runs `body` on the store at `path` in a child that then dies by SIGKILL, as a killed game
 // would: no destructor runs, nothing is closed.
 void RunAndKill(const std::string& path, const std::function<void(PrefsStore&)>& body) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ::test::KilledChild child([&](int) {
         std::ostringstream errors;
         auto store = PrefsStore::Open(path, errors);
         if (!store->IsPersistent()) _exit(3);
         body(*store);
         ::raise(SIGKILL);
         _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Wait());
 }
 
 struct KillCase {

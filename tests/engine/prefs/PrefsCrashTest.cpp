@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -137,18 +138,11 @@ TEST(PrefsCrash, KilledWriterLosesNoReportedWrite) {
     int killedMidStream = 0;
     for (int round = 0; round < RoundCount; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            RunWriter(path, nextSeq, fds[1]);
-        }
-        ::close(fds[1]);
+        ::test::KilledChild writer([&](int reportFd) { RunWriter(path, nextSeq, reportFd); });
+        ASSERT_TRUE(writer.Started());
 
         // Some rounds kill while the writer is still opening the store, most mid-stream.
-        ReportReader reports(fds[0]);
+        ReportReader reports(writer.ReportFd());
         std::uint32_t seq = 0;
         std::optional<std::uint32_t> lastReported;
         if (round % 8 == 3) {
@@ -161,16 +155,12 @@ TEST(PrefsCrash, KilledWriterLosesNoReportedWrite) {
                 lastReported = seq;
             }
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "writer ended on its own, status " << status;
+        ASSERT_TRUE(writer.Kill()) << "writer ended on its own";
         while (reports.Next(seq)) {   // reports still in the pipe count as well
             committed[KeyIndexOf(seq)] = seq;
             lastReported = seq;
         }
-        ::close(fds[0]);
+        writer.Close();
         if (lastReported) ++killedMidStream;
         // At most one write can be committed but unreported: the writer's last.
         const std::uint32_t newestPossible = lastReported ? *lastReported + 1 : nextSeq;

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -84,15 +85,13 @@ TEST_P(PrefsReadOnly, ProgressShowsChangesStayInMemoryAndTheFileIsUntouched) {
             store->SetFloat("MusicSound", 0.5f);
         }
         if (c.walLeftBehind) {
-            const pid_t writer = ::fork();
-            if (writer == 0) {
+            ::test::KilledChild writer([&](int) {
                 std::ostringstream errors;
                 auto store = PrefsStore::Open(path, errors);
                 store->SetInt("Sedan", 1);
                 ::raise(SIGKILL);
-            }
-            int status = 0;
-            ::waitpid(writer, &status, 0);
+            });
+            writer.Wait();
             ASSERT_TRUE(fs::exists(path + "-wal"));
         }
         if (c.fileReadOnly) {

@@ -23,6 +23,7 @@
 #include "game/progress/Upgrade.h"
 #include "tests/engine/prefs/TempDir.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/KilledChild.h"
 
 namespace game::test {
 namespace {
@@ -146,20 +147,13 @@ TEST(UpgradeKill, NoKillTearsAnUpgrade) {
     }
     int killedMidUpgrade = 0, torn = 0, upgrades = 0;
     for (int round = 0; round < rounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            RunBuyer(path, seed + static_cast<unsigned>(round), fds[1]);
-        }
-        ::close(fds[1]);
+        ::test::KilledChild buyer([&](int reportFd) { RunBuyer(path, seed + static_cast<unsigned>(round), reportFd); });
+        ASSERT_TRUE(buyer.Started());
         // Let it buy a few, then kill it somewhere in the next one.
         const int wanted = 1 + static_cast<int>(random() % 12);
         char last = 0, what = 0;
         bool atTheTop = false;
-        for (int seen = 0; seen < 2 * wanted && ::read(fds[0], &what, 1) == 1; ++seen) {
+        for (int seen = 0; seen < 2 * wanted && ::read(buyer.ReportFd(), &what, 1) == 1; ++seen) {
             last = what;
             if (what == Done) ++upgrades;
             if (what == AllAtTheTop) {
@@ -168,16 +162,13 @@ TEST(UpgradeKill, NoKillTearsAnUpgrade) {
             }
         }
         if (!atTheTop) ::usleep(static_cast<useconds_t>(random() % 400));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "buyer ended on its own, status " << status;
-        while (::read(fds[0], &what, 1) == 1) {
+        ASSERT_TRUE(buyer.Kill()) << "buyer ended on its own";
+        while (::read(buyer.ReportFd(), &what, 1) == 1) {
             last = what;
             atTheTop = atTheTop || what == AllAtTheTop;
             if (what == Done) ++upgrades;
         }
-        ::close(fds[0]);
+        buyer.Close();
         if (last == Started) ++killedMidUpgrade;
 
         std::ostringstream errors;
