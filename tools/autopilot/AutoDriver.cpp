@@ -118,9 +118,11 @@ void AutoDriver::Drive(game::Vehicle& car, engine::Scene& scene, float dt) {
         Vehicle::HorizontalInput = _reverseSteer;
         return;
     }
-    // Stuck: the gas held and the road hardly gone by for a while (pressed against something,
-    // or bouncing off it).
-    _stuckFor = Vehicle::Gas ? _stuckFor + dt : 0.0f;
+    // Stuck: the gas held, the car all but still and the road hardly gone by for a while
+    // (pressed against something, or bouncing off it). The speed counts too, or a quick
+    // driver's patience runs out while the car is still pulling away from the start.
+    if (!Vehicle::Gas) _stuckFor = 0.0f;
+    else if (std::fabs(car.speed) < 3.0f) _stuckFor += dt;
     if (_s > _progressMark + 1.5f || !Vehicle::Gas) {
         _progressMark = _s;
         _stuckFor = 0.0f;
