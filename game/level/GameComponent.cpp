@@ -23,8 +23,8 @@ void GameComponent::Reflect(engine::FieldVisitor& f) {
 }
 
 void GameComponent::Create() {
+    TrackPickup::Create();
     _qualityTypes = GameController::GetCurrentQuality();
-    _audioSource = Object().GetComponent<engine::AudioSource>();
     if (engine::SceneObject* light = pointLight.Get()) light->SetActive(_qualityTypes > QualityTypes::High);
 }
 
@@ -56,11 +56,9 @@ void GameComponent::OnTriggerEnter(engine::Collider& other) {
     // A tagged object without the car's behaviour is not a supported set-up; the saved count
     // still goes up, only the run's tally has nowhere to go.
     if (Vehicle* vehicle = entering.GetComponent<Vehicle>()) ++vehicle->PickedValues()[componentType];
-    if (_audioSource && !_audioSource->IsPlaying()) {
-        const float volume = GameController::GetSfxVolume();
-        _audioSource->SetClip(clip);
-        _audioSource->SetVolume(volume);
-        _audioSource->PlayOneShot(clip, volume);
+    if (Sound() && !Sound()->IsPlaying()) {
+        Sound()->SetClip(clip);
+        PlayClip();
     }
     _collisionController = true;
 }

@@ -3,18 +3,13 @@
 // adds one component of its kind to the saved count and to the car's tally of this run, plays
 // its sound, spins ever faster while it shrinks away and removes itself.
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
-
-namespace engine {
-class AudioSource;
-}
+#include "game/level/TrackPickup.h"
 
 namespace game {
 
-class GameComponent final : public engine::Behaviour {
+class GameComponent final : public TrackPickup {
 public:
     static constexpr std::string_view StaticTypeName = "GameComponent";
     std::string_view TypeName() const override { return StaticTypeName; }
@@ -27,7 +22,6 @@ public:
     ComponentType componentType = ComponentType::Brake;
     bool rotationDirectionY = true;  // spin about local up; false: about local left
     engine::ObjectRef pointLight;    // optional; shown only at UltraHd
-    engine::AudioClipPtr clip;       // played on collection
 
     // Views.
     bool IsCollected() const { return _collisionController; }
@@ -41,7 +35,6 @@ private:
     bool _collisionController = false;
     float _timer = 0.0f;       // s since collection
     float _deathTimer = 1.75f; // s the removal effect lasts
-    engine::AudioSource* _audioSource = nullptr;  // on this object, may be absent
     QualityTypes _qualityTypes = QualityTypes::VeryLow;
 };
 
