@@ -4,7 +4,8 @@
 #   tools/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   tools/test.sh --tsan       ThreadSanitizer build in build-tsan/: the tests where scenes load
 #                              in the background (scene flow, screens, levels, menus, navigation,
-#                              assets, the frame)
+#                              assets, the frame); the whole-level drives stay out, as past
+#                              their load they run on one thread and take minutes under TSan
 # SCRAPRUN_JOBS=N caps the build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,8 @@ fi
 
 select=()
 if [ "$build" = build-tsan ]; then
-  select=(-R 'SceneFlow|Level|Menu|Navigation|Music|Detail|Settings|NavScene|AssetLibrary|FrameRunner')
+  select=(-R 'SceneFlow|Level|Menu|Navigation|Music|Detail|Settings|NavScene|AssetLibrary|FrameRunner'
+          -E 'LevelDrive|OffRoad|WorldEdge\.FlatOut|LevelFrameAllocation')
 fi
 
 jobs=${SCRAPRUN_JOBS:-$(nproc)}

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 ROOT=$PWD
 DEPS=${SCRAPRUN_WEB_DEPS:-$ROOT/build-web/deps}
 PREFIX=$DEPS/prefix
-JOBS=${SCRAPRUN_JOBS:-4}
+JOBS=${SCRAPRUN_JOBS:-$(nproc)}
 mkdir -p "$DEPS/src" "$PREFIX"
 source tools/web/emsdk-env.sh
 

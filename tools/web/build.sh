@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh web
-JOBS=${SCRAPRUN_JOBS:-4}
+JOBS=${SCRAPRUN_JOBS:-$(nproc)}
 tools/web/build-deps.sh
 source tools/web/emsdk-env.sh
 
