@@ -24,6 +24,10 @@ public:
     virtual void Initialize(InitCallback onComplete) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(std::string_view unitId) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewarded(std::string_view unitId) = 0;
+    // Holds the app as an advert on screen does, until the last copy of the token is dropped.
+    // An advert the player asked for takes one at the press: the game must not run on while
+    // the advert loads.
+    virtual std::shared_ptr<void> HoldApp() = 0;
 };
 
 }  // namespace engine

@@ -74,6 +74,16 @@ public:
         if (Entry* e = Find(key)) e->overlay = nullptr;
     }
 
+    std::shared_ptr<void> Hold() {
+        std::erase_if(_holds, [](const std::weak_ptr<void>& h) { return h.expired(); });
+        auto token = std::make_shared<int>(0);
+        _holds.push_back(token);
+        return token;
+    }
+    bool Holding() const {
+        return std::any_of(_holds.begin(), _holds.end(), [](const std::weak_ptr<void>& h) { return !h.expired(); });
+    }
+
     int InFlight() const { return static_cast<int>(_entries.size()); }
     bool IsShowing() const {
         return std::any_of(_entries.begin(), _entries.end(),
@@ -190,6 +200,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<InitCallback> _pendingInit;
     std::vector<InitCallback> _firing;
+    std::vector<std::weak_ptr<void>> _holds;
     std::uint64_t _updates = 0;
     std::uint64_t _showCounter = 0;
 };
@@ -215,6 +226,8 @@ const std::vector<LocalAdRecord>& LocalAdProvider::Created() const { return _cor
 const LocalAdStats& LocalAdProvider::Stats() const { return _core->stats; }
 int LocalAdProvider::InFlight() const { return _core->InFlight(); }
 bool LocalAdProvider::IsShowing() const { return _core->IsShowing(); }
+std::shared_ptr<void> LocalAdProvider::HoldApp() { return _core->Hold(); }
+bool LocalAdProvider::IsHoldingApp() const { return _core->IsShowing() || _core->Holding(); }
 bool LocalAdProvider::Skip() { return _core->Skip(nullptr); }
 
 namespace {
@@ -226,7 +239,7 @@ public:
         Time& time = _scene.GetApp().time;
         _provider.Update(&_scene, time.unscaledDeltaTime);
         // A real advert takes over the device; ours holds the game the same way.
-        time.suspended = _provider.IsShowing();
+        time.suspended = _provider.IsHoldingApp();
     }
 
 private:

@@ -9,8 +9,8 @@
 //
 // The app owns one provider for its whole run and ticks it once a frame on the main thread,
 // from the scenes' AdSystem (AddAdSystem below): every event is delivered there, never from
-// inside a call of the caller. While an advert is on screen the AdSystem keeps the app's
-// Time::suspended set, as a real full-screen advert suspends the app. An advert destroyed
+// inside a call of the caller. While an advert is on screen, or a hold (HoldApp) is alive, the
+// AdSystem keeps the app's Time::suspended set, as a real full-screen advert suspends the app. An advert destroyed
 // before it shows is dropped.
 //
 //     ads = std::make_unique<engine::LocalAdProvider>(engine::LocalAdSettings{.overlay = !headless});
@@ -67,6 +67,7 @@ public:
     void Initialize(InitCallback onComplete) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(std::string_view unitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(std::string_view unitId) override;
+    std::shared_ptr<void> HoldApp() override;
 
     // Once a frame on the main thread: completes initialisations asked for before it,
     // advances the loading adverts and the one on screen, and keeps that one's overlay on
@@ -80,6 +81,8 @@ public:
     // Adverts loading, loaded, waiting to show or on screen.
     int InFlight() const;
     bool IsShowing() const;
+    // An advert is on screen or a hold is alive: the app stands still.
+    bool IsHoldingApp() const;
     // Closes the advert on screen unrewarded, as its skip button does; false when none is.
     bool Skip();
 

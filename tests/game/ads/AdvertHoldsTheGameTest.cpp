@@ -127,6 +127,49 @@ TEST_F(AdvertHoldsTheGame, GameTimeSoundAndKeysStandStillUntilItCloses) {
     EXPECT_EQ(Find("Canvas/PauseMenu").ActiveSelf(), menuOpen) << "nor once it closed";
 }
 
+// The press that asks for the advert holds the game at once, however long the advert takes
+// to arrive, and lets it go when the advert closes or never comes.
+TEST_F(AdvertHoldsTheGame, TheCarStandsStillFromThePressUntilTheAdvertHasGone) {
+    const struct {
+        const char* name;
+        engine::LocalAdFailure failure;
+    } cases[] = {{"watched", engine::LocalAdFailure::None},
+                 {"fails to load", engine::LocalAdFailure::FailToLoad},
+                 {"service never answers", engine::LocalAdFailure::NoInitialization}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ads().Settings().loadFrames = 40;  // a slow network: two thirds of a second
+        Ads().Settings().failure = c.failure;
+        Vehicle& car = OpenProvingGround();
+        Input().SetKey(engine::Key::W, true);
+        Frames(60);
+        ASSERT_GT(car.Speed(), 5.0f);
+        app.Tap("Canvas/Controls/Menu");
+        const glm::vec3 at = car.GetTransform().Position();
+        const double gameTime = app.App().time.time;
+        app.Tap("Canvas/PauseMenu/DoubleParts");
+
+        const int closedBefore = Ads().Stats().closed;
+        bool held = true, heard = false;
+        int frames = 0;
+        for (; frames < 600 && (Ads().InFlight() > 0 || app.App().time.suspended); ++frames) {
+            Frames(1);
+            if (!app.App().time.suspended) break;
+            held = held && glm::distance(car.GetTransform().Position(), at) < 0.01f && app.App().time.time == gameTime;
+            heard = heard || !app.App().audio->Suspended();
+        }
+        EXPECT_TRUE(held) << "the car moved before the advert had gone";
+        EXPECT_FALSE(heard) << "the game's sound played on";
+        if (c.failure == engine::LocalAdFailure::None) {
+            EXPECT_EQ(Ads().Stats().closed, closedBefore + 1);
+        }
+        Frames(30);
+        EXPECT_FALSE(app.App().time.suspended) << "the game runs again";
+        EXPECT_GT(glm::distance(car.GetTransform().Position(), at), 0.5f) << "and the car with it";
+        Input().SetKey(engine::Key::W, false);
+    }
+}
+
 TEST_F(AdvertHoldsTheGame, SkipSitsClearOfEveryButtonUnderneath) {
     struct Case {
         const char* scene;
