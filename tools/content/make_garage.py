@@ -462,10 +462,11 @@ def upgrades_column():
     rows.append(no_ability_row(len(KINDS) - 1))
     rows_high = (len(KINDS) + UPGRADE_COLUMNS - 1) // UPGRADE_COLUMNS
     height = rows_high * UPGRADE_ROW_H + (rows_high - 1) * UPGRADE_GAP
-    return ui("Upgrades", (0, 0.5), (0, 0.5), (28, -36), (UPGRADE_WIDTH + UPGRADE_GAP, height + 40), [], [
-        label("Heading", "UPGRADES", 20, LIGHT, (0, 1), (1, 1), (4, -14), (0, 28), align="Left"),
+    # Hung just below the back button, so the heading keeps clear of it on the widest screens.
+    return ui("Upgrades", (0, 1), (0, 1), (28, -136), (UPGRADE_WIDTH + UPGRADE_GAP, height + 40), [], [
+        label("Heading", "UPGRADES", 20, LIGHT, (0, 1), (1, 1), (4, -14), (-8, 28), align="Left"),
         ui("Rows", (0, 0), (1, 1), (0, -20), (0, -40), [], rows),
-    ], pivot=(0, 0.5))
+    ], pivot=(0, 1))
 
 
 def needs_row(index, part, shown, stat, colour):
@@ -573,7 +574,8 @@ def locked_message():
 
 
 def canvas_objects():
-    name = ui("CarName", (0.5, 1), (0.5, 1), (40, -52), (700, 70), [
+    # No wider than the longest name, so it keeps clear of the back button on a 4:3 screen.
+    name = ui("CarName", (0.5, 1), (0.5, 1), (40, -52), (560, 64), [
         {"type": "Text", "text": SHOWN_NAMES[0], "fontSize": 56, "color": list(YELLOW), "bold": True, "alignment": "Centre",
          "verticalAlignment": "Middle"},
         {"type": "CarNameText", "names": SHOWN_NAMES, "indexText": "/Canvas/CarIndex"}])
@@ -581,8 +583,9 @@ def canvas_objects():
         {"type": "Text", "text": "1 / 7", "fontSize": 22, "color": list(LIGHT), "alignment": "Centre",
          "verticalAlignment": "Middle"}])
     stripe = ui("Stripe", (0.5, 1), (0.5, 1), (40, -120), (260, 6), [plain((1.0, 0.55, 0.2, 0.9), "builtin:bar")])
-    hint = ui("Hint", (0.5, 0), (0.5, 0), (40, 40), (560, 30), [
-        {"type": "Text", "text": "tap an upgrade to see what it costs", "fontSize": 20, "color": [0.95, 0.93, 0.9, 0.8],
+    # Two short lines, narrow enough to sit between the upgrades and Play on a 4:3 screen.
+    hint = ui("Hint", (0.5, 0), (0.5, 0), (40, 52), (240, 56), [
+        {"type": "Text", "text": "tap an upgrade\nto see what it costs", "fontSize": 20, "color": [0.95, 0.93, 0.9, 0.8],
          "alignment": "Centre", "verticalAlignment": "Middle"}])
     return canvas([
         ui("TopShade", (0, 1), (1, 1), (0, 0), (0, 150), [plain((0.02, 0.02, 0.03, 0.45))], pivot=(0.5, 1)),

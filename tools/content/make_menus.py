@@ -115,7 +115,7 @@ def level_card(n, x):
                 icon("menu/lock", YELLOW, (0.5, 0.5), (0, 34), (96, 96)),
                 label("Note", "LOCKED", 26, YELLOW, (0.5, 0.5), (0.5, 0.5), (0, -50), (240, 40)),
             ]}
-    return button("Level%d" % n, (0.5, 0.5), (x, 0), (264, 340), PANEL, [
+    return button("Level%d" % n, (0.5, 0.5), (x, 0), (240, 340), PANEL, [
         {"type": "LevelButton", "level": n, "clip": "refusal", "lockObject": "Lock", "audioSource": "."},
     ], [
         {"name": "Picture", "components": [
@@ -128,80 +128,125 @@ def level_card(n, x):
 
 
 def level_picker():
-    levels = {"name": "Levels", "components": [rect((0.5, 0.45), (0.5, 0.45), (0, 0), (1160, 340))],
-              "children": [level_card(n, -438 + 292 * (n - 1)) for n in range(1, 5)]}
+    # Four cards that fit side by side on a 4:3 screen too.
+    levels = {"name": "Levels", "components": [rect((0.5, 0.45), (0.5, 0.45), (0, 0), (1020, 340))],
+              "children": [level_card(n, -390 + 260 * (n - 1)) for n in range(1, 5)]}
     write("LevelPicker", [music(), canvas(
-        backdrop("loading/day", (0.04, 0.04, 0.07, 0.58)) + title("CHOOSE A LEVEL", 0.86, 68) + [
+        backdrop("loading/day", (0.04, 0.04, 0.07, 0.58)) + top_title("CHOOSE A LEVEL", 56) + [
             back_button("Menu"), levels,
             text("Hint", "finish a level to open the next one", (0.5, 0.1), (0, 0), (900, 40), 26, LIGHT)])])
 
 
-ROW_SPAN = 820     # canvas units the buttons of every row fill
-ROW_GAP = 12
-CAPTION_WIDTH = 230
+# The settings screen: two columns of finger-sized controls (9 mm on a 6-inch 2400x1080
+# phone is 93 canvas units), the three-way rows on the left, the wide quality row and the
+# sliders on the right. Both fit under the back button and above the hint on every screen
+# from 4:3 to 20:9.
+TARGET = 96        # height of every option button and slider
+GROUP_GAP = 12     # between one caption-and-control group and the next
+CAPTION_H = 30
+PAD = 16           # inside a column's backing
+THREE_WIDE = 104   # buttons of the three-way rows
+FIVE_WIDE = 100    # buttons of the quality row
+BUTTON_GAP = 8
+LEFT_W = 3 * THREE_WIDE + 2 * BUTTON_GAP + 2 * PAD
+RIGHT_W = 5 * FIVE_WIDE + 4 * BUTTON_GAP + 2 * PAD
+COLUMN_GAP = 24
+GROUP_H = CAPTION_H + 2 + TARGET
+COLUMN_H = 2 * PAD + 3 * GROUP_H + 2 * GROUP_GAP
+COLUMNS_TOP = -140  # below the back button
 
 
-def option_row(name, caption, y, kind, field, values, font=24):
-    width = (ROW_SPAN - ROW_GAP * (len(values) - 1)) / len(values)
-    children = [label("Caption", caption, 28, YELLOW, (0, 0), (0, 1), (CAPTION_WIDTH / 2, 0), (CAPTION_WIDTH, 0),
-                      align="Left")]
+def group_rect(x, width, index):
+    """The rect of caption-and-control group `index` of the column at `x`."""
+    top = COLUMNS_TOP - PAD - index * (GROUP_H + GROUP_GAP)
+    return rect((0, 1), (0, 1), (x + PAD, top), (width - 2 * PAD, GROUP_H), (0, 1))
+
+
+def caption(value):
+    return label("Caption", value, 24, YELLOW, (0, 1), (1, 1), (0, -CAPTION_H / 2), (0, CAPTION_H), align="Left")
+
+
+def option_row(name, value, x, width, index, kind, field, values, button_width, font=24):
+    children = [caption(value)]
     for i, (member, shown) in enumerate(values):
-        x = CAPTION_WIDTH + i * (width + ROW_GAP)
-        children.append(button(member, (0, 0.5), (x, 0), (width, 64), (1, 1, 1, 1),
-                               [{"type": kind, field: member}],
-                               [label("Label", shown, font, INK)], pivot=(0, 0.5)))
-    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (CAPTION_WIDTH + ROW_SPAN, 64))],
-            "children": children}
+        children.append(button(member, (0, 0), (i * (button_width + BUTTON_GAP), 0), (button_width, TARGET),
+                               (1, 1, 1, 1), [{"type": kind, field: member}],
+                               [label("Label", shown, font, INK)], pivot=(0, 0)))
+    return {"name": name, "components": [group_rect(x, width, index)], "children": children}
 
 
-def volume_row(name, caption, y, controller):
+def volume_row(name, value, x, width, index, controller):
+    # The whole finger-tall strip takes the press; the track, fill and knob only draw.
+    span = width - 2 * PAD
     track = {"name": "Slider", "components": [
-        rect((0, 0.5), (0, 0.5), (CAPTION_WIDTH, 0), (ROW_SPAN, 30), (0, 0.5)),
-        {"type": "Image", "color": [1, 1, 1, 0.16], "sprite": "builtin:bar", "imageType": "Sliced", "sliceScale": 0.9},
+        rect((0, 0), (0, 0), (0, 0), (span, TARGET), (0, 0)),
+        {"type": "Image", "color": [1, 1, 1, 0]},
         {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.25, "fillRect": "FillArea/Fill",
          "handleRect": "HandleArea/Handle"},
         {"type": controller}], "children": [
-        {"name": "FillArea", "components": [rect((0, 0), (1, 1), (0, 0), (-10, -10))], "children": [
+        {"name": "Track", "components": [
+            rect((0, 0.5), (1, 0.5), (0, 0), (0, 30)),
+            {"type": "Image", "color": [1, 1, 1, 0.16], "sprite": "builtin:bar", "imageType": "Sliced",
+             "sliceScale": 0.9, "raycastTarget": False}]},
+        {"name": "FillArea", "components": [rect((0, 0.5), (1, 0.5), (0, 0), (-10, 20))], "children": [
             {"name": "Fill", "components": [
                 rect((0, 0), (1, 1)),
                 {"type": "Image", "color": list(YELLOW), "sprite": "builtin:bar", "imageType": "Sliced",
-                 "sliceScale": 0.6}]}]},
+                 "sliceScale": 0.6, "raycastTarget": False}]}]},
         {"name": "HandleArea", "components": [rect((0, 0), (1, 1), (0, 0), (-30, 0))], "children": [
             {"name": "Handle", "components": [
-                rect((0, 0.5), (0, 0.5), (0, 0), (46, 46)),
-                {"type": "Image", "color": [1, 1, 1, 1], "sprite": "builtin:circle"}]}]}]}
-    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (CAPTION_WIDTH + ROW_SPAN, 64))],
-            "children": [label("Caption", caption, 28, YELLOW, (0, 0), (0, 1), (CAPTION_WIDTH / 2, 0),
-                               (CAPTION_WIDTH, 0), align="Left"), track]}
+                rect((0, 0.5), (0, 0.5), (0, 0), (50, 50)),
+                {"type": "Image", "color": [1, 1, 1, 1], "sprite": "builtin:circle", "raycastTarget": False}]}]}]}
+    return {"name": name, "components": [group_rect(x, width, index)], "children": [caption(value), track]}
+
+
+def column_backing(name, x, width):
+    return {"name": name, "components": [rect((0, 1), (0, 1), (x, COLUMNS_TOP), (width, COLUMN_H), (0, 1)),
+                                         rounded_image((0.05, 0.05, 0.08, 0.72), raycast=False)]}
 
 
 def debug_button(name, x, value, upgrade):
     # Delete hides its own object outside developer builds. Top right, clear of the title.
-    return button(name, (1, 1), (x, -28), (180, 60), (0.75, 0.18, 0.16, 0.95),
+    return button(name, (1, 1), (x, -28), (180, TARGET), (0.75, 0.18, 0.16, 0.95),
                   [{"type": "Delete", "upgrade": upgrade}], [label("Label", value, 22, (1, 1, 1, 1))], pivot=(1, 1))
 
 
 def settings():
-    panel = {"name": "Panel", "components": [
-        rect((0.5, 0.46), (0.5, 0.46), (0, 0), (CAPTION_WIDTH + ROW_SPAN + 80, 470)),
-        rounded_image((0.05, 0.05, 0.08, 0.72), raycast=False)], "children": [
-        option_row("Steering", "STEERING", 170, "SteeringButton", "steeringTypes",
-                   [("Button", "BUTTONS"), ("Wheel", "WHEEL"), ("Tilt", "TILT")]),
-        option_row("Quality", "QUALITY", 86, "QualityButton", "qualityTypes",
-                   [("VeryLow", "VERY LOW"), ("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"),
-                    ("UltraHd", "ULTRA HD")], font=21),
-        option_row("Detail", "DETAIL", 2, "DetailButton", "detailType",
-                   [("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")]),
-        volume_row("Music", "MUSIC", -96, "MusicSoundController"),
-        volume_row("Effects", "EFFECTS", -176, "SFXSoundController"),
+    # Panel is the two columns' block, centred and hung from the top edge; x is from its left.
+    left, right = LEFT_W, RIGHT_W
+    lx, rx = 0, LEFT_W + COLUMN_GAP
+    block_w = LEFT_W + COLUMN_GAP + RIGHT_W
+    panel = {"name": "Panel", "components": [rect((0.5, 1), (0.5, 1), (0, 0), (block_w, 0), (0.5, 1))], "children": [
+        column_backing("LeftBacking", lx, left),
+        column_backing("RightBacking", rx, right),
+        option_row("Steering", "STEERING", lx, left, 0, "SteeringButton", "steeringTypes",
+                   [("Button", "BUTTONS"), ("Wheel", "WHEEL"), ("Tilt", "TILT")], THREE_WIDE, font=21),
+        option_row("Detail", "DETAIL", lx, left, 1, "DetailButton", "detailType",
+                   [("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")], THREE_WIDE, font=21),
+        label("Hint", "steering and detail\napply from the\nnext level", 20, (0.95, 0.93, 0.9, 0.75), (0, 1), (0, 1),
+              (lx + left / 2, COLUMNS_TOP - PAD - 2 * (GROUP_H + GROUP_GAP) - GROUP_H / 2), (left - 2 * PAD, GROUP_H),
+              bold=False),
+        option_row("Quality", "QUALITY", rx, right, 0, "QualityButton", "qualityTypes",
+                   [("VeryLow", "VERY\nLOW"), ("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"),
+                    ("UltraHd", "ULTRA\nHD")], FIVE_WIDE, font=20),
+        volume_row("Music", "MUSIC", rx, right, 1, "MusicSoundController"),
+        volume_row("Effects", "EFFECTS", rx, right, 2, "SFXSoundController"),
     ]}
     write("Settings", [music(), canvas(
-        backdrop("loading/night", (0.04, 0.04, 0.07, 0.35)) + title("SETTINGS", 0.89, 68) + [
+        backdrop("loading/night", (0.04, 0.04, 0.07, 0.35)) + top_title("SETTINGS", 68) + [
             back_button("Menu"), panel,
-            text("Hint", "steering and detail apply from the next level", (0.5, 0.065), (0, 0), (900, 36), 22,
-                 (0.95, 0.93, 0.9, 0.75)),
             debug_button("Wipe", -220, "WIPE SAVE", False),
             debug_button("Fill", -28, "FILL SAVE", True)])])
+
+
+def top_title(value, size):
+    # Held from the top edge and only as wide as its word, so it keeps clear of the back
+    # button on a narrow screen.
+    y = -72
+    width = len(value) * size * 0.66
+    return [text("Title", value, (0.5, 1), (0, y), (width, size * 1.3), size, YELLOW, bold=True),
+            image("Stripe", (0.5, 1), (0.5, 1), (0, y - size * 0.72), (min(520, len(value) * size * 0.45), 8), ORANGE,
+                  sprite="builtin:bar")]
 
 
 def main():

@@ -7,6 +7,7 @@
 
 #include "ControlsFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace test {
 namespace {
@@ -22,6 +23,18 @@ struct Box {
 
 bool Overlap(const Box& a, const Box& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool Contains(const Box& outer, const Box& inner) {
+    constexpr float Slack = 0.5f;  // pixels: edges laid flush may round apart
+    return outer.min.x <= inner.min.x + Slack && outer.min.y <= inner.min.y + Slack &&
+           outer.max.x + Slack >= inner.max.x && outer.max.y + Slack >= inner.max.y;
+}
+
+bool Below(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
 }
 
 class PhoneLayout : public ControlsTest {
@@ -74,7 +87,8 @@ TEST_F(PhoneLayout, EveryTouchTargetOfTheMenusAndTheGarageIsAtLeastNineMillimetr
     const struct {
         const char* scene;
         const char* panel;  // shown over the screen, or null
-    } cases[] = {{"Menu", nullptr}, {"LevelPicker", nullptr}, {"Garage", nullptr}, {"Garage", "Canvas/NeedsPanel"}};
+    } cases[] = {{"Menu", nullptr},   {"LevelPicker", nullptr},        {"Settings", nullptr},
+                 {"Garage", nullptr}, {"Garage", "Canvas/NeedsPanel"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + (c.panel ? c.panel : ""));
         Screen(2400, 1080);
@@ -90,6 +104,67 @@ TEST_F(PhoneLayout, EveryTouchTargetOfTheMenusAndTheGarageIsAtLeastNineMillimetr
             EXPECT_GE(mm.y, FingerMm) << t.handler->Name() << " is " << mm.y << " mm tall";
         }
     }
+}
+
+// Every button, slider and heading of the menus stands on its own on screens from 4:3 to
+// 20:9: nothing overlaps a target or another label, and a panel holds what it holds whole.
+TEST_F(PhoneLayout, NoTargetOrHeadingOfTheMenusOverlapsAnotherOnAnyScreenShape) {
+    const struct {
+        const char* scene;
+        std::vector<std::string> panels;  // backings that hold targets and labels
+    } cases[] = {{"Menu", {}},
+                 {"LevelPicker", {}},
+                 {"Settings", {"Canvas/Panel/LeftBacking", "Canvas/Panel/RightBacking"}},
+                 {"Garage", {"Canvas/Upgrades"}}};
+    const glm::ivec2 screens[] = {{1920, 1080}, {2400, 1080}, {2340, 1080}, {1440, 1080}};
+    for (const glm::ivec2 screen : screens)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            Screen(screen.x, screen.y);
+            app.Open(c.scene);
+            Frames(2);
+            // One box per target (the union of what takes its presses), then every label that
+            // is not part of a target.
+            std::vector<Box> boxes;
+            std::vector<const engine::SceneObject*> handlers;
+            for (const auto& t : Targets()) {
+                size_t i = 0;
+                while (i < handlers.size() && handlers[i] != t.handler) ++i;
+                if (i == handlers.size()) {
+                    handlers.push_back(t.handler);
+                    boxes.push_back({t.handler->Name(), t.min, t.max});
+                } else {
+                    boxes[i].min = glm::min(boxes[i].min, t.min);
+                    boxes[i].max = glm::max(boxes[i].max, t.max);
+                }
+            }
+            std::vector<engine::Text*> texts;
+            Scene().FindAll(texts);
+            for (engine::Text* text : texts) {
+                const engine::SceneObject* o = &text->Object();
+                if (text->text.empty() || !text->IsActiveAndEnabled()) continue;
+                bool partOfTarget = false;
+                for (const auto* h : handlers) partOfTarget = partOfTarget || Below(o, h);
+                if (partOfTarget) continue;
+                std::string path = o->Name();
+                for (const auto* p = o->Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+                boxes.push_back(BoxOf(path));
+            }
+            ASSERT_GT(boxes.size(), 2u);
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                EXPECT_GE(boxes[i].min.x, 0.0f) << boxes[i].name << " leaves the screen";
+                EXPECT_GE(boxes[i].min.y, 0.0f) << boxes[i].name << " leaves the screen";
+                EXPECT_LE(boxes[i].max.x, screen.x) << boxes[i].name << " leaves the screen";
+                EXPECT_LE(boxes[i].max.y, screen.y) << boxes[i].name << " leaves the screen";
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << boxes[i].name << " overlaps " << boxes[j].name;
+            }
+            for (const std::string& path : c.panels) {
+                const Box panel = BoxOf(path);
+                for (const Box& b : boxes)
+                    EXPECT_TRUE(!Overlap(panel, b) || Contains(panel, b)) << b.name << " straddles the edge of " << path;
+            }
+        }
 }
 
 TEST_F(PhoneLayout, TheHudAndTheControlsNeverOverlapOnAnyScreenShape) {
