@@ -132,7 +132,7 @@ def level_picker():
     levels = {"name": "Levels", "components": [rect((0.5, 0.45), (0.5, 0.45), (0, 0), (1020, 340))],
               "children": [level_card(n, -390 + 260 * (n - 1)) for n in range(1, 5)]}
     write("LevelPicker", [music(), canvas(
-        backdrop("loading/day", (0.04, 0.04, 0.07, 0.58)) + top_title("CHOOSE A LEVEL", 56) + [
+        backdrop("loading/day", (0.04, 0.04, 0.07, 0.58)) + top_title("CHOOSE A LEVEL", 50) + [
             back_button("Menu"), levels,
             text("Hint", "finish a level to open the next one", (0.5, 0.1), (0, 0), (900, 40), 26, LIGHT)])])
 
@@ -145,7 +145,7 @@ TARGET = 96        # height of every option button and slider
 GROUP_GAP = 12     # between one caption-and-control group and the next
 CAPTION_H = 30
 PAD = 16           # inside a column's backing
-THREE_WIDE = 104   # buttons of the three-way rows
+THREE_WIDE = 116   # buttons of the three-way rows
 FIVE_WIDE = 100    # buttons of the quality row
 BUTTON_GAP = 8
 LEFT_W = 3 * THREE_WIDE + 2 * BUTTON_GAP + 2 * PAD
@@ -220,15 +220,15 @@ def settings():
         column_backing("LeftBacking", lx, left),
         column_backing("RightBacking", rx, right),
         option_row("Steering", "STEERING", lx, left, 0, "SteeringButton", "steeringTypes",
-                   [("Button", "BUTTONS"), ("Wheel", "WHEEL"), ("Tilt", "TILT")], THREE_WIDE, font=21),
+                   [("Button", "BUTTONS"), ("Wheel", "WHEEL"), ("Tilt", "TILT")], THREE_WIDE, font=19),
         option_row("Detail", "DETAIL", lx, left, 1, "DetailButton", "detailType",
-                   [("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")], THREE_WIDE, font=21),
+                   [("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")], THREE_WIDE, font=19),
         label("Hint", "steering and detail\napply from the\nnext level", 20, (0.95, 0.93, 0.9, 0.75), (0, 1), (0, 1),
               (lx + left / 2, COLUMNS_TOP - PAD - 2 * (GROUP_H + GROUP_GAP) - GROUP_H / 2), (left - 2 * PAD, GROUP_H),
               bold=False),
         option_row("Quality", "QUALITY", rx, right, 0, "QualityButton", "qualityTypes",
                    [("VeryLow", "VERY\nLOW"), ("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"),
-                    ("UltraHd", "ULTRA\nHD")], FIVE_WIDE, font=20),
+                    ("UltraHd", "ULTRA\nHD")], FIVE_WIDE, font=18),
         volume_row("Music", "MUSIC", rx, right, 1, "MusicSoundController"),
         volume_row("Effects", "EFFECTS", rx, right, 2, "SFXSoundController"),
     ]}
@@ -243,7 +243,7 @@ def top_title(value, size):
     # Held from the top edge and only as wide as its word, so it keeps clear of the back
     # button on a narrow screen.
     y = -72
-    width = len(value) * size * 0.66
+    width = len(value) * size * 0.7
     return [text("Title", value, (0.5, 1), (0, y), (width, size * 1.3), size, YELLOW, bold=True),
             image("Stripe", (0.5, 1), (0.5, 1), (0, y - size * 0.72), (min(520, len(value) * size * 0.45), 8), ORANGE,
                   sprite="builtin:bar")]
