@@ -60,7 +60,9 @@ std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostre
         }
         s->renderer = std::move(gl);
     } else {
-        s->renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(options.width, options.height));
+        auto null = std::make_unique<engine::NullRenderer>(glm::ivec2(options.width, options.height));
+        null->SetWantsScene(!options.headless);
+        s->renderer = std::move(null);
     }
     if (options.headless) {
         s->audio = std::make_unique<engine::NullAudioDevice>();

@@ -14,6 +14,7 @@
 #include "app/Services.h"
 #include "bench/graphics/DrivingScene.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -26,6 +27,8 @@ void BM_ProvingGroundSubmit(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Headless runs skip the scene's gathering; the glue's cost is what is measured here.
+    static_cast<engine::NullRenderer&>(*services->renderer).SetWantsScene(true);
     app::GameStatics statics(*services);
     engine::Scene* scene = bench::OpenDrivingScene(*services, static_cast<int>(state.range(0)), "Tps", error);
     if (!scene) {

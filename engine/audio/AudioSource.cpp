@@ -58,13 +58,23 @@ void AudioSource::Release() {
 }
 
 void AudioSource::OnActivated() {
+    GetScene().Track(*this);
     if (playOnAwake && !_awakeDone) {
         _awakeDone = true;
         Play();
     }
 }
 
-void AudioSource::OnDestroyed() { Release(); }
+void AudioSource::OnDeactivated() { GetScene().Untrack(*this); }
+
+void AudioSource::OnDestroyed() {
+    GetScene().Untrack(*this);
+    Release();
+}
+
+void AudioListener::OnActivated() { GetScene().Track(*this); }
+void AudioListener::OnDeactivated() { GetScene().Untrack(*this); }
+void AudioListener::OnDestroyed() { GetScene().Untrack(*this); }
 
 void AudioSource::SetClip(AudioClipPtr c) {
     clip = std::move(c);
@@ -119,13 +129,13 @@ void AudioSource::SyncPosition() {
 void AudioSystem::AfterFrame() {
     AudioDevice* device = _scene.GetApp().audio;
     if (!device) return;
-    _sources.clear();
-    _scene.FindAll(_sources, false);
-    for (AudioSource* s : _sources) s->SyncPosition();
-    _listeners.clear();
-    _scene.FindAll(_listeners, false);
-    if (!_listeners.empty()) {
-        const Transform& t = _listeners.front()->GetTransform();
+    for (AudioSource* s : _scene.Tracked<AudioSource>()) s->SyncPosition();
+    // The first listener in scene order hears; there is rarely more than one.
+    const AudioListener* listener = nullptr;
+    for (const AudioListener* l : _scene.Tracked<AudioListener>())
+        if (!listener || _scene.Precedes(*l, *listener)) listener = l;
+    if (listener) {
+        const Transform& t = listener->GetTransform();
         device->SetListener(ToDevice(t.Position()), ToDevice(t.Forward()), ToDevice(t.Up()));
     }
     device->SetSuspended(_scene.GetApp().time.suspended);

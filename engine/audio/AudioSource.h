@@ -54,6 +54,7 @@ public:
 
 protected:
     void OnActivated() override;
+    void OnDeactivated() override;
     void OnDestroyed() override;
 
 private:
@@ -68,6 +69,11 @@ class AudioListener final : public Component {
 public:
     static constexpr std::string_view StaticTypeName = "AudioListener";
     std::string_view TypeName() const override { return StaticTypeName; }
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnDestroyed() override;
 };
 
 // Once a frame: moves sources with their objects, places the listener and advances the
@@ -79,8 +85,6 @@ public:
 
 private:
     Scene& _scene;
-    std::vector<AudioSource*> _sources;
-    std::vector<AudioListener*> _listeners;
 };
 
 // Clip assets: a synthesised clip by its name (see Synth.h), else assets/sounds/<name>.wav.

@@ -39,6 +39,19 @@ void VirtualCamera::Reflect(FieldVisitor& f) {
     f.Field("priority", priority);
 }
 
+void VirtualCamera::OnActivated() {
+    // Listed first: a hook below may switch the object off again, which unlists it.
+    GetScene().Track(*this);
+    Behaviour::OnActivated();
+}
+
+void VirtualCamera::OnDeactivated() {
+    GetScene().Untrack(*this);
+    Behaviour::OnDeactivated();
+}
+
+void VirtualCamera::OnDestroyed() { GetScene().Untrack(*this); }
+
 void VirtualCamera::UpdatePose(float dt) {
     // A camera that was posed last frame was in use all along, even if something switched it
     // off and on in between: jumping it to its target would throw its damping away.
@@ -67,11 +80,14 @@ void VirtualCamera::UpdatePose(float dt) {
 void CameraBrain::Reflect(FieldVisitor& f) { f.Field("blendTime", blendTime, {.unit = "s", .min = 0}); }
 
 void CameraBrain::LateFrame() {
-    _scratch.clear();
-    GetScene().FindAll(_scratch, false);
+    // The highest priority wins; of equals, the first in scene order.
+    const Scene& scene = GetScene();
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : _scratch)
-        if (v->IsActiveAndEnabled() && (!best || v->priority > best->priority)) best = v;
+    for (VirtualCamera* v : scene.Tracked<VirtualCamera>()) {
+        if (!v->IsActiveAndEnabled()) continue;
+        if (!best || v->priority > best->priority || (v->priority == best->priority && scene.Precedes(*v, *best)))
+            best = v;
+    }
     if (!best) return;
     Transform& t = GetTransform();
     SceneCamera* lens = Object().GetComponent<SceneCamera>();

@@ -4,7 +4,6 @@
 // one each frame, with a short blend when the active one changes.
 
 #include <cstdint>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -35,6 +34,11 @@ public:
     // Moves this camera's own object towards where it should be after dt seconds.
     void UpdatePose(float dt);
 
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnDestroyed() override;
+
 private:
     bool _snap = true;
     bool _posed = false;
@@ -57,7 +61,6 @@ private:
     glm::quat _fromRotation{1, 0, 0, 0};
     float _fromFov = 60.0f;
     float _blend = 1.0f;  // 0..1 along the blend
-    std::vector<VirtualCamera*> _scratch;
 };
 
 void RegisterCameraComponents(ComponentRegistry& registry);

@@ -16,6 +16,65 @@ void Scene::Attach(App& app) {
     if (app.systems)
         for (const auto& make : app.systems->Makers())
             if (auto system = make(*this)) _systems.push_back(std::move(system));
+    _systemSlots.clear();
+}
+
+void Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
+    _systems.push_back(std::move(system));
+    _systemSlots.clear();  // a type remembered as absent may be here now
+}
+
+void Scene::RememberSystem(std::size_t slot, SceneSystem* system) const {
+    if (slot >= _systemSlots.size()) _systemSlots.resize(slot + 1);
+    _systemSlots[slot] = SystemSlot{system, true};
+}
+
+void Scene::TrackIn(std::size_t slot, Component& c) {
+    if (slot >= _tracked.size()) _tracked.resize(slot + 1);
+    std::vector<Component*>& list = _tracked[slot];
+    if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
+}
+
+void Scene::UntrackIn(std::size_t slot, Component& c) {
+    if (slot >= _tracked.size()) return;
+    std::vector<Component*>& list = _tracked[slot];
+    if (auto it = std::find(list.begin(), list.end(), &c); it != list.end()) list.erase(it);
+}
+
+namespace {
+int Depth(const SceneObject* o) {
+    int d = 0;
+    for (; o->Parent(); o = o->Parent()) ++d;
+    return d;
+}
+}  // namespace
+
+bool Scene::Precedes(const Component& a, const Component& b) const {
+    const SceneObject* oa = &a.Object();
+    const SceneObject* ob = &b.Object();
+    if (oa == ob) {
+        for (const auto& c : oa->Components()) {
+            if (c.get() == &a) return &a != &b;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    int da = Depth(oa), db = Depth(ob);
+    const SceneObject* pa = oa;
+    const SceneObject* pb = ob;
+    for (; da > db; --da) pa = pa->Parent();
+    for (; db > da; --db) pb = pb->Parent();
+    // One holds the other: an object's own components come before its children's.
+    if (pa == pb) return pa == oa;
+    while (pa->Parent() != pb->Parent()) {
+        pa = pa->Parent();
+        pb = pb->Parent();
+    }
+    for (const SceneObject* s : pa->Parent() ? pa->Parent()->Children() : _roots) {
+        if (s == pa) return true;
+        if (s == pb) return false;
+    }
+    return false;
 }
 
 Scene::~Scene() {
@@ -26,6 +85,7 @@ Scene::~Scene() {
         for (const auto& c : o->_components) c->OnDestroyed();
     });
     _objects.Clear();
+    _systemSlots.clear();
     _systems.clear();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/TypeSlot.h"
 
 namespace engine {
 
@@ -72,14 +73,54 @@ public:
         return nullptr;
     }
 
-    // Systems: made from the app's factory when the scene is attached.
+    // Systems: made from the app's factory when the scene is attached. A type is searched for
+    // once per scene and remembered in its slot, so getters on hot paths cost an index.
     template <class T>
     T* GetSystem() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < _systemSlots.size() && _systemSlots[slot].known) return static_cast<T*>(_systemSlots[slot].system);
+        T* found = nullptr;
         for (const auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        RememberSystem(slot, found);
+        return found;
     }
-    void AddSystem(std::unique_ptr<SceneSystem> system) { _systems.push_back(std::move(system)); }
+    void AddSystem(std::unique_ptr<SceneSystem> system);
+
+    // Components of type T whose objects are active in this live scene, as they registered
+    // (Track from their activation hook, Untrack from deactivation and destruction), so the
+    // per-frame systems never walk the tree. Registration order is not scene order: where the
+    // first one matters, break ties with Precedes. Do not change activation while iterating.
+    template <class T>
+    class TrackedView {
+    public:
+        struct Iterator {
+            std::vector<Component*>::const_iterator at;
+            T* operator*() const { return static_cast<T*>(*at); }
+            Iterator& operator++() { ++at; return *this; }
+            bool operator!=(const Iterator& o) const { return at != o.at; }
+        };
+        explicit TrackedView(const std::vector<Component*>* list) : _list(list) {}
+        Iterator begin() const { return {_list ? _list->begin() : Iterator{}.at}; }
+        Iterator end() const { return {_list ? _list->end() : Iterator{}.at}; }
+        std::size_t size() const { return _list ? _list->size() : 0; }
+        bool empty() const { return size() == 0; }
+
+    private:
+        const std::vector<Component*>* _list;
+    };
+    template <class T>
+    TrackedView<T> Tracked() const {
+        const std::size_t slot = TypeSlot<T>();
+        return TrackedView<T>(slot < _tracked.size() ? &_tracked[slot] : nullptr);
+    }
+    template <class T>
+    void Track(T& component) { TrackIn(TypeSlot<T>(), component); }
+    template <class T>
+    void Untrack(T& component) { UntrackIn(TypeSlot<T>(), component); }
+    // Whether `a` comes before `b` in FindAll's order (roots in order, depth-first, an
+    // object's components in order).
+    bool Precedes(const Component& a, const Component& b) const;
 
     // --- driven by the loop ---
     void Activate();          // goes live: activation hooks, then EarlySetup of every active behaviour
@@ -104,8 +145,15 @@ private:
         Routine routine;
         int64_t suspendedFrame;  // the frame it last waited in
     };
+    struct SystemSlot {
+        SceneSystem* system = nullptr;
+        bool known = false;
+    };
     void DestroyNow(SceneObject& o);
     void ResumeRoutines();
+    void RememberSystem(std::size_t slot, SceneSystem* system) const;
+    void TrackIn(std::size_t slot, Component& c);
+    void UntrackIn(std::size_t slot, Component& c);
 
     App* _app = nullptr;
     std::string _name;
@@ -119,6 +167,8 @@ private:
     std::vector<SceneObject*> _subtreeScratch;  // DestroyNow's
     std::vector<Running> _routines;
     std::vector<std::unique_ptr<SceneSystem>> _systems;
+    mutable std::vector<SystemSlot> _systemSlots;  // by TypeSlot, filled as types are asked for
+    std::vector<std::vector<Component*>> _tracked;  // by TypeSlot
     bool _behavioursDirty = false;
 };
 

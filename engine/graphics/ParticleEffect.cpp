@@ -33,6 +33,7 @@ void ParticleEffect::Reflect(FieldVisitor& f) {
 }
 
 void ParticleEffect::OnActivated() {
+    GetScene().Track(*this);
     _particles.reserve(static_cast<size_t>(maxParticles));
     if (playOnAwake && !_awakeDone) {
         _awakeDone = true;
@@ -40,7 +41,10 @@ void ParticleEffect::OnActivated() {
     }
 }
 
+void ParticleEffect::OnDestroyed() { GetScene().Untrack(*this); }
+
 void ParticleEffect::OnDeactivated() {
+    GetScene().Untrack(*this);
     _playing = false;
     _particles.clear();
 }
@@ -110,15 +114,12 @@ class EffectsSystem final : public SceneSystem {
 public:
     explicit EffectsSystem(Scene& scene) : _scene(scene) {}
     void AfterFrame() override {
-        _effects.clear();
-        _scene.FindAll(_effects, false);
         const float dt = _scene.GetApp().time.deltaTime;
-        for (ParticleEffect* e : _effects) e->Simulate(dt);
+        for (ParticleEffect* e : _scene.Tracked<ParticleEffect>()) e->Simulate(dt);
     }
 
 private:
     Scene& _scene;
-    std::vector<ParticleEffect*> _effects;
 };
 
 }  // namespace

@@ -60,6 +60,7 @@ public:
 protected:
     void OnActivated() override;
     void OnDeactivated() override;
+    void OnDestroyed() override;
 
 private:
     void Spawn();

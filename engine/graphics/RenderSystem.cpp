@@ -131,7 +131,7 @@ std::size_t RenderSystem::TerrainMeshCount() const {
 void RenderSystem::Render() {
     App& app = _scene.GetApp();
     Renderer* r = app.renderer;
-    if (!r) return;
+    if (!r || !r->WantsScene()) return;
     const auto started = std::chrono::steady_clock::now();
     if (_resourcesOn && _resourcesOn != r) ReleaseAll(false);  // ids of another renderer mean nothing here
     _resourcesOn = r;
@@ -203,7 +203,13 @@ void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Ren
     if (!object.ActiveSelf()) return;
     const glm::mat4 world = parentWorld * object.GetTransform().LocalMatrix();
     GroupEntry* inGroup = group;
-    if (const MeshGroup* g = object.GetComponent<MeshGroup>()) {
+    const MeshGroup* g = nullptr;
+    for (const auto& owned : object.Components())
+        if (typeid(*owned) == typeid(MeshGroup)) {
+            g = static_cast<const MeshGroup*>(owned.get());
+            break;
+        }
+    if (g) {
         inGroup = &GroupFor(*g);
         inGroup->parts.clear();
         inGroup->signature = 0x51ED;

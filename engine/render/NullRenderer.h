@@ -38,6 +38,10 @@ public:
     const FrameStats& LastFrameStats() const override { return _stats; }
     const Camera& LastCamera() const { return _camera; }
     int QualityLevel() const { return _quality; }
+    // Whether the scene is handed over at all; on by default so its counts can be read, off
+    // for headless runs, which only pay for what they use.
+    bool WantsScene() const override { return _wantsScene; }
+    void SetWantsScene(bool wants) { _wantsScene = wants; }
 
 private:
     struct MeshInfo { std::size_t triangles = 0; };
@@ -46,6 +50,7 @@ private:
     glm::ivec2 _size;
     Camera _camera;
     int _quality = 0;
+    bool _wantsScene = true;
     FrameStats _pending;
     FrameStats _stats;
 };

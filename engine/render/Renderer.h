@@ -77,6 +77,9 @@ public:
 
     virtual glm::ivec2 DrawableSize() const = 0;  // pixels of the default framebuffer
     virtual const FrameStats& LastFrameStats() const = 0;
+    // False when nothing handed over is drawn or read (a headless run): the scene side then
+    // gathers no meshes, lights or particles at all.
+    virtual bool WantsScene() const { return true; }
 
 private:
     std::vector<GlyphQuad> _glyphScratch;  // kept between calls so text draws allocate nothing

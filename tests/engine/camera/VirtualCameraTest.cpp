@@ -96,4 +96,29 @@ TEST_F(ChaseRig, ACameraSwitchedOffAndOnWithinAFrameKeepsItsLagButOneOffForAFram
     EXPECT_LT(Lag(), 1e-3f) << "a camera coming back after a while starts where it should be";
 }
 
+// The brain takes the highest priority; of equals, the first in the scene, however recently
+// each was switched on; a disabled or inactive camera is never taken.
+TEST(CameraBrain, TakesTheHighestPriorityAndOfEqualsTheFirstInTheScene) {
+    test::TestApp app;
+    engine::Scene& scene = app.OpenEmpty("Rig");
+    engine::SceneObject& rig = scene.CreateObject("Rig");
+    auto& first = scene.CreateObject("First", &rig).AddComponent<engine::VirtualCamera>();
+    auto& second = scene.CreateObject("Second").AddComponent<engine::VirtualCamera>();
+    auto& brain = scene.CreateObject("Main").AddComponent<engine::CameraBrain>();
+    app.RunFrames(1, kFrame);
+    EXPECT_EQ(brain.Active(), &first);
+    first.Object().SetActive(false);
+    app.RunFrames(1, kFrame);
+    EXPECT_EQ(brain.Active(), &second);
+    first.Object().SetActive(true);  // on again after the second one
+    app.RunFrames(1, kFrame);
+    EXPECT_EQ(brain.Active(), &first) << "scene order, not the order they came on";
+    second.priority = 1;
+    app.RunFrames(1, kFrame);
+    EXPECT_EQ(brain.Active(), &second);
+    second.SetEnabled(false);
+    app.RunFrames(1, kFrame);
+    EXPECT_EQ(brain.Active(), &first) << "a disabled camera is passed over";
+}
+
 }  // namespace

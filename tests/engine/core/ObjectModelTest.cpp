@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Ref.h"
@@ -144,4 +147,69 @@ TEST_F(ObjectModel, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(p.y, 2, 1e-4);
     EXPECT_NEAR(p.z, 3, 1e-4);
     EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+namespace {
+
+// Keeps itself on its scene's tracked list the way the per-frame systems' components do, and
+// may destroy another object from its own destruction hook.
+class Listed final : public engine::Component {
+public:
+    static constexpr std::string_view StaticTypeName = "Listed";
+    std::string_view TypeName() const override { return StaticTypeName; }
+    int* destroyed = nullptr;
+    SceneObject* alsoDestroy = nullptr;
+
+protected:
+    void OnActivated() override { GetScene().Track(*this); }
+    void OnDeactivated() override { GetScene().Untrack(*this); }
+    void OnDestroyed() override {
+        GetScene().Untrack(*this);
+        if (destroyed) ++*destroyed;
+        if (alsoDestroy) GetScene().Destroy(*alsoDestroy);
+    }
+};
+
+// The tracked list holds what a walk of the active objects finds, and Precedes puts it in the
+// walk's order.
+void ExpectTrackedMatchesTheWalk(const engine::Scene& scene, const char* when) {
+    std::vector<Listed*> walked;
+    scene.FindAll(walked);
+    std::vector<Listed*> tracked;
+    for (Listed* l : scene.Tracked<Listed>()) tracked.push_back(l);
+    std::sort(tracked.begin(), tracked.end(), [&](const Listed* a, const Listed* b) { return scene.Precedes(*a, *b); });
+    EXPECT_EQ(tracked, walked) << when;
+}
+
+}  // namespace
+
+TEST_F(ObjectModel, TrackedComponentsFollowActivationReparentingAndDestruction) {
+    engine::Scene& scene = app.OpenEmpty();
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    SceneObject& a1 = scene.CreateObject("A1", &a);
+    SceneObject& a2 = scene.CreateObject("A2", &a);
+    SceneObject& b1 = scene.CreateObject("B1", &b);
+    for (SceneObject* o : {&b1, &a2, &a, &a1, &b}) o->AddComponent<Listed>();  // listed out of scene order
+    a2.AddComponent<Listed>();  // two on one object
+    ExpectTrackedMatchesTheWalk(scene, "as added");
+    EXPECT_EQ(scene.Tracked<Listed>().size(), 6u);
+
+    a.SetActive(false);
+    ExpectTrackedMatchesTheWalk(scene, "a subtree switched off");
+    EXPECT_EQ(scene.Tracked<Listed>().size(), 2u);
+    a.SetActive(true);
+    b.SetActive(false);
+    b1.SetParent(&a2);  // from an inactive parent to an active one
+    ExpectTrackedMatchesTheWalk(scene, "moved out from under an inactive parent");
+    a1.SetParent(&b);
+    ExpectTrackedMatchesTheWalk(scene, "moved under an inactive parent");
+    b.SetActive(true);
+    ExpectTrackedMatchesTheWalk(scene, "back on");
+
+    scene.Destroy(a);
+    app.RunFrames(1, 0.01);
+    ExpectTrackedMatchesTheWalk(scene, "a subtree destroyed");
+    EXPECT_EQ(scene.Tracked<Listed>().size(), 2u) << "B and A1 under it";
+    EXPECT_TRUE(scene.Tracked<Recorder>().empty()) << "a type nobody tracks";
 }

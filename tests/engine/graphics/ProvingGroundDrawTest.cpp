@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 #include "game/common/Enums.h"
 #include "game/progress/GameController.h"
@@ -15,6 +16,9 @@ namespace {
 
 TEST(ProvingGroundDraw, TheSceneAndTheCarReachTheRenderer) {
     test::TestApp app;
+    auto* null = dynamic_cast<engine::NullRenderer*>(app.Services().renderer.get());
+    ASSERT_NE(null, nullptr);
+    null->SetWantsScene(true);  // headless runs hand the renderer nothing otherwise
     app.Services().prefs->SetInt("QualitySettings", 2);  // car lights on
     game::GameController::CurrentPlayingCar = static_cast<int>(game::Vehicles::Sedan);
     engine::Scene& scene = app.Open("ProvingGround");

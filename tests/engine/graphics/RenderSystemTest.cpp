@@ -17,6 +17,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/SceneCamera.h"
 #include "engine/graphics/SceneLook.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/terrain/Terrain.h"
 #include "tests/engine/graphics/RecordingRenderer.h"
@@ -392,3 +393,36 @@ TEST_F(RenderSystemTest, TerrainChunksOutsideTheViewAreNotSubmitted) {
 }
 
 }  // namespace
+
+// A renderer that wants no scene (the headless game's) is handed nothing and gets no
+// resources: no meshes, terrain chunks or textures are made for it.
+TEST(HeadlessRender, ARendererThatWantsNoSceneIsHandedNothing) {
+    engine::NullRenderer renderer;
+    renderer.SetWantsScene(false);
+    engine::App app;
+    app.renderer = &renderer;
+    engine::Scene scene(app, "Headless");
+    engine::RenderSystem system(scene);
+    scene.CreateObject("Box").AddComponent<engine::MeshRenderer>();
+    scene.CreateObject("Lamp").AddComponent<engine::Light>().type = engine::LightType::Point;
+    auto& terrain = scene.CreateObject("Ground").AddComponent<engine::Terrain>();
+    terrain.size = 16.0f;
+    terrain.resolution = 17;
+    scene.CreateObject("Smoke").AddComponent<engine::ParticleEffect>().Emit(5);
+    for (int i = 0; i < 2; ++i) {
+        renderer.BeginFrame({});
+        system.Render();
+        renderer.EndFrame();
+    }
+    EXPECT_EQ(renderer.LastFrameStats().submitted, 0);
+    EXPECT_EQ(renderer.LastFrameStats().billboards, 0);
+    EXPECT_EQ(system.Meshes().Builds(), 0);
+    EXPECT_EQ(system.TerrainMeshCount(), 0u);
+
+    renderer.SetWantsScene(true);
+    renderer.BeginFrame({});
+    system.Render();
+    renderer.EndFrame();
+    EXPECT_EQ(renderer.LastFrameStats().submitted, 1 + system.LastCounts().terrainChunks);
+    EXPECT_GT(system.TerrainMeshCount(), 0u);
+}
