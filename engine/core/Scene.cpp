@@ -136,7 +136,7 @@ void Scene::RemoveRoot(SceneObject& o) { _roots.erase(std::remove(_roots.begin()
 void Scene::Destroy(SceneObject& object) {
     if (object._destroyPending) return;
     object._destroyPending = true;
-    _pendingDestroy.push_back(&object);
+    _pendingDestroy.push_back(object.Id());
 }
 
 void Scene::Activate() {
@@ -239,7 +239,8 @@ void Scene::FlushDestroyed() {
     // Two lists swapped back and forth keep their room, so a running scene allocates nothing here.
     while (!_pendingDestroy.empty()) {
         _destroyBatch.swap(_pendingDestroy);
-        for (SceneObject* root : _destroyBatch) DestroyNow(*root);
+        for (const ObjectId id : _destroyBatch)
+            if (SceneObject* root = Get(id)) DestroyNow(*root);
         _destroyBatch.clear();
     }
 }
@@ -261,8 +262,6 @@ void Scene::DestroyNow(SceneObject& root) {
     for (Running& r : _routines)
         if (r.owner && r.owner->Object().IsDestroyed()) r.owner = nullptr;
     std::erase_if(_routines, [](const Running& r) { return r.owner == nullptr; });
-    // A destroyed object also leaves the pending list if it was queued on its own.
-    std::erase_if(_pendingDestroy, [](const SceneObject* o) { return o->IsDestroyed(); });
 
     if (root._parent) {
         auto& siblings = root._parent->_children;

@@ -162,8 +162,9 @@ private:
     std::vector<SceneObject*> _roots;
     std::vector<Behaviour*> _behaviours;
     std::vector<Behaviour*> _pendingCreate;
-    std::vector<SceneObject*> _pendingDestroy;
-    std::vector<SceneObject*> _destroyBatch;    // FlushDestroyed's, kept for its room
+    // By id, not pointer: destroying a parent frees its children, which may be queued too.
+    std::vector<ObjectId> _pendingDestroy;
+    std::vector<ObjectId> _destroyBatch;        // FlushDestroyed's, kept for its room
     std::vector<SceneObject*> _subtreeScratch;  // DestroyNow's
     std::vector<Running> _routines;
     std::vector<std::unique_ptr<SceneSystem>> _systems;

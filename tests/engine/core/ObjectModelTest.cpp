@@ -213,3 +213,40 @@ TEST_F(ObjectModel, TrackedComponentsFollowActivationReparentingAndDestruction) 
     EXPECT_EQ(scene.Tracked<Listed>().size(), 2u) << "B and A1 under it";
     EXPECT_TRUE(scene.Tracked<Recorder>().empty()) << "a type nobody tracks";
 }
+
+struct DestroyOrder {
+    const char* name;
+    bool parentFirst;
+};
+
+// Objects queued for destruction in one frame may contain each other: each is destroyed once,
+// and nothing already freed is touched (ASan holds the second half of that).
+TEST_F(ObjectModel, AParentAndItsChildDestroyedInOneFrameGoOnce) {
+    for (const DestroyOrder order : {DestroyOrder{"parent first", true}, DestroyOrder{"child first", false}}) {
+        engine::Scene& scene = app.OpenEmpty();
+        int destroyed = 0;
+        SceneObject& parent = scene.CreateObject("Parent");
+        SceneObject& child = scene.CreateObject("Child", &parent);
+        SceneObject& grandchild = scene.CreateObject("Grandchild", &child);
+        SceneObject& bystander = scene.CreateObject("Bystander");
+        SceneObject& late = scene.CreateObject("Late");  // destroyed by a destruction hook
+        for (SceneObject* o : {&parent, &child, &grandchild, &late}) o->AddComponent<Listed>().destroyed = &destroyed;
+        child.GetComponent<Listed>()->alsoDestroy = &late;
+        const engine::ObjectId ids[] = {parent.Id(), child.Id(), grandchild.Id(), late.Id()};
+        if (order.parentFirst) {
+            scene.Destroy(parent);
+            scene.Destroy(grandchild);
+            scene.Destroy(child);
+        } else {
+            scene.Destroy(grandchild);
+            scene.Destroy(child);
+            scene.Destroy(parent);
+        }
+        app.RunFrames(1, 0.01);
+        EXPECT_EQ(destroyed, 4) << order.name;
+        for (const engine::ObjectId id : ids) EXPECT_FALSE(scene.IsAlive(id)) << order.name;
+        EXPECT_TRUE(scene.IsAlive(bystander.Id())) << order.name;
+        EXPECT_EQ(scene.Roots().size(), 1u) << order.name;
+        EXPECT_TRUE(scene.Tracked<Listed>().empty()) << order.name;
+    }
+}
