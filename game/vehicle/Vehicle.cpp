@@ -115,21 +115,29 @@ void Vehicle::Create() {
 }
 
 void Vehicle::PrepareCar() {
+    // The scene's values are the base; bonuses go on top of them, so preparing again (after an
+    // upgrade, say) counts each bonus once.
+    if (!_base) {
+        _base = BaseStats{idlingFuelConsumption, gasFuelConsumption, _rb ? _rb->Mass() : 0.0f, motorTorque,
+                          maxHealth, maxBoost, boostForce, boostRegen, maxFuel, brakeForce, durability,
+                          skillPower, skillCooldown, ammo};
+    }
+    const BaseStats& b = *_base;
     const PartUpgrade p = PartUpgrade::GetPartUpgrade();
-    idlingFuelConsumption -= p.FuelConsumptionIdle();
-    gasFuelConsumption -= p.FuelConsumptionGas();
-    if (_rb) _rb->SetMass(_rb->Mass() - p.Mass());
-    motorTorque += p.Engine();
-    maxHealth += p.Health();
-    maxBoost += p.BoostFuel();
-    boostForce += p.BoostPower();
-    boostRegen += p.BoostRegen();
-    maxFuel += p.Fuel();
-    brakeForce += p.Brake();
-    durability += p.Durability();
-    skillPower += p.AbilityPower();
-    skillCooldown -= p.AbilityTime();
-    ammo += p.Ammo();
+    idlingFuelConsumption = b.idlingFuelConsumption - p.FuelConsumptionIdle();
+    gasFuelConsumption = b.gasFuelConsumption - p.FuelConsumptionGas();
+    if (_rb && b.mass > 0.0f) _rb->SetMass(b.mass - p.Mass());
+    motorTorque = b.motorTorque + p.Engine();
+    maxHealth = b.maxHealth + p.Health();
+    maxBoost = b.maxBoost + p.BoostFuel();
+    boostForce = b.boostForce + p.BoostPower();
+    boostRegen = b.boostRegen + p.BoostRegen();
+    maxFuel = b.maxFuel + p.Fuel();
+    brakeForce = b.brakeForce + p.Brake();
+    durability = b.durability + p.Durability();
+    skillPower = b.skillPower + p.AbilityPower();
+    skillCooldown = b.skillCooldown - p.AbilityTime();
+    ammo = b.ammo + p.Ammo();
     if (Gun* gun = Object().GetComponentInChildren<Gun>()) gun->SetAmmo(ammo);
     const float stiffness = wheelStiffness + p.WheelStiffness();
     for (engine::WheelCollider* w : _wheels) {

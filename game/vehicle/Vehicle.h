@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -143,6 +144,13 @@ public:
     void ShiftGears();
 
 private:
+    // What the scene set, before any upgrade's bonus.
+    struct BaseStats {
+        float idlingFuelConsumption, gasFuelConsumption, mass, motorTorque, maxHealth, maxBoost, boostForce,
+            boostRegen, maxFuel, brakeForce, durability, skillPower, skillCooldown;
+        int ammo;
+    };
+    std::optional<BaseStats> _base;
     void GetHorizontalInput();
     void GetHandleValues();
     void HandleWheels();

@@ -87,6 +87,39 @@ TEST_F(ProvingGround, UpgradesAddTheirBonusesAndTheCarStartsFull) {
     EXPECT_FLOAT_EQ(car.BoostPercentage(), 1.0f);
 }
 
+TEST_F(ProvingGround, PreparingAgainCountsEachBonusOnceAndTakesNewLevels) {
+    engine::PrefsStore& prefs = *app.Services().prefs;
+    for (const char* kind : {"Engine", "Boost", "Brake", "Durability", "Fuel", "Gun", "Ability"})
+        prefs.SetInt(std::string("Sedan_") + kind, 2);
+    Vehicle& car = Open(Vehicles::Sedan, 0.0);
+    const nlohmann::json s = TemplateStats(Vehicles::Sedan);
+    const float mass = TemplateMass(Vehicles::Sedan);
+    auto expectLevel = [&](const char* when) {
+        const game::PartUpgrade p = game::PartUpgrade::GetPartUpgrade();
+        EXPECT_FLOAT_EQ(car.motorTorque, s["motorTorque"].get<float>() + p.Engine()) << when;
+        EXPECT_FLOAT_EQ(car.maxHealth, s["maxHealth"].get<float>() + p.Health()) << when;
+        EXPECT_FLOAT_EQ(car.maxFuel, s["maxFuel"].get<float>() + p.Fuel()) << when;
+        EXPECT_FLOAT_EQ(car.maxBoost, s["maxBoost"].get<float>() + p.BoostFuel()) << when;
+        EXPECT_FLOAT_EQ(car.brakeForce, s["brakeForce"].get<float>() + p.Brake()) << when;
+        EXPECT_FLOAT_EQ(car.durability, s["durability"].get<float>() + p.Durability()) << when;
+        EXPECT_FLOAT_EQ(car.skillCooldown, s["skillCooldown"].get<float>() - p.AbilityTime()) << when;
+        EXPECT_FLOAT_EQ(car.gasFuelConsumption, s["gasFuelConsumption"].get<float>() - p.FuelConsumptionGas()) << when;
+        EXPECT_EQ(car.ammo, s["ammo"].get<int>() + p.Ammo()) << when;
+        EXPECT_FLOAT_EQ(car.Body()->Mass(), mass - p.Mass()) << when;
+        EXPECT_FLOAT_EQ(car.Wheels()[0]->ForwardFriction().stiffness, s["wheelStiffness"].get<float>() + p.WheelStiffness())
+            << when;
+    };
+    expectLevel("first preparation");
+    car.PrepareCar();
+    car.PrepareCar();
+    expectLevel("prepared twice more");
+    prefs.SetInt("Sedan_Engine", 4);
+    prefs.SetInt("Sedan_Fuel", 0);
+    car.PrepareCar();
+    expectLevel("after an upgrade and a downgrade");
+    EXPECT_FLOAT_EQ(car.FuelPercentage(), 1.0f) << "a prepared car starts full";
+}
+
 TEST_F(ProvingGround, OnlyTheChosenCarIsActive) {
     Open(Vehicles::Pickup, 0.0);
     std::vector<Vehicle*> all;
