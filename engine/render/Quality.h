@@ -13,12 +13,13 @@
 // Render scale is the 3D scene's resolution relative to the drawable (the 2D layer is
 // always full resolution); under a software rasteriser the scene's cost goes with its
 // pixels, so the scale is what keeps each level inside its frame-time budget. FXAA smooths
-// edges as the scene is scaled up to the window, in the same pass; multisampling costs the
-// software rasteriser about as much again as the scene, so only the top level has it. The draw distance caps
-// the camera's far plane and pulls fog in so geometry fades into the sky instead of
-// popping. Point and spot lights beyond the cap are dropped, furthest from the camera
-// first; each draw then only loops over the lights whose range reaches its bounds. Shadows
-// cover the given distance from the camera; "every 2nd" keeps the map for a second frame.
+// edges at the scene's own size, before one plain scaled blit to the window; multisampling
+// costs the software rasteriser about as much again as the scene, so only the top level has
+// it. The draw distance caps the camera's far plane and pulls fog in so geometry fades into
+// the sky instead of popping. Point and spot lights beyond the cap are dropped, furthest
+// from the camera first; each draw then only loops over the lights whose range reaches its
+// bounds. Shadows cover the given distance from the camera; "every 2nd" keeps the map for a
+// second frame.
 // The README's preset table has what each level costs under Mesa's software renderer.
 
 namespace engine {

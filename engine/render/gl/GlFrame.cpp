@@ -79,6 +79,13 @@ void GlRenderer::Impl::ApplyQuality(int level, glm::ivec2 drawable) {
     } else {
         sceneTarget.Release();
     }
+    // FXAA reads the scene's own pixels and writes as many, not the window's: the software
+    // rasteriser pays for its taps per pixel written.
+    if (preset.fxaa && sceneTarget.Active()) {
+        if (!smoothTarget.Resize(sceneTarget.Size())) smoothTarget.Release();  // plain blit, no smoothing
+    } else {
+        smoothTarget.Release();
+    }
     if (preset.shadowMapSize > 0) {
         if (!shadowMap.Resize(preset.shadowMapSize)) shadowMap.Release();
     } else {
@@ -90,6 +97,57 @@ void GlRenderer::Impl::BindTexture(GLenum unit, TextureId id, GLuint fallback) {
     const GpuTexture* t = textures.Get(id);
     glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, t ? t->texture.Get() : fallback);
+}
+
+bool GlRenderer::Impl::EnsureDepth() {
+    if (!depthProgram.tried && Ensure(depthProgram, gl::ProgramKind::Depth, ""))
+        du = {glGetUniformLocation(depthProgram.program.Get(), "uModel"),
+              glGetUniformLocation(depthProgram.program.Get(), "uViewProj")};
+    return static_cast<bool>(depthProgram.program);
+}
+
+bool GlRenderer::Impl::EnsureSky() {
+    if (!skyProgram.tried && Ensure(skyProgram, gl::ProgramKind::Sky, "")) {
+        const gl::Program& p = skyProgram.program;
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.Get(), n); };
+        su = {loc("uInvViewProj"), loc("uCameraPos"), loc("uZenith"), loc("uHorizon"),
+              loc("uFogColour"), loc("uSunDir"), loc("uSunColour")};
+    }
+    return static_cast<bool>(skyProgram.program);
+}
+
+bool GlRenderer::Impl::EnsureBillboard() {
+    if (!billboardProgram.tried && Ensure(billboardProgram, gl::ProgramKind::Billboard, "")) {
+        const gl::Program& b = billboardProgram.program;
+        auto loc = [&](const char* n) { return glGetUniformLocation(b.Get(), n); };
+        bu = {loc("uViewProj"), loc("uCameraRight"), loc("uCameraUp"), loc("uTexture"),
+              loc("uCameraPos"), loc("uFogColour"), loc("uFogRange"), loc("uAdditive")};
+        glUseProgram(b.Get());
+        glUniform1i(bu.texture, 0);
+    }
+    return static_cast<bool>(billboardProgram.program);
+}
+
+bool GlRenderer::Impl::EnsureFxaa() {
+    if (!fxaaProgram.tried && Ensure(fxaaProgram, gl::ProgramKind::Post, "#define FXAA 1\n"))
+        fxu = {glGetUniformLocation(fxaaProgram.program.Get(), "uScene"),
+               glGetUniformLocation(fxaaProgram.program.Get(), "uTexel")};
+    return static_cast<bool>(fxaaProgram.program);
+}
+
+void GlRenderer::Impl::WarmUpOneProgram() {
+    // What a level at this preset draws with, in the order its first frame needs them.
+    const bool lights = preset.maxLocalLights > 0, shadows = preset.shadowMapSize > 0;
+    if (!meshPrograms[0].tried) { (void)Mesh(true, false, false); return; }
+    if (MeshProgram& lit = meshPrograms[1 + (shadows ? 1 : 0) + (lights ? 2 : 0)]; !lit.tried) {
+        (void)Mesh(false, shadows, lights);
+        return;
+    }
+    if (shadows && !depthProgram.tried) { (void)EnsureDepth(); return; }
+    if (!skyProgram.tried) { (void)EnsureSky(); return; }
+    if (!billboardProgram.tried) { (void)EnsureBillboard(); return; }
+    if (preset.fxaa && !fxaaProgram.tried) { (void)EnsureFxaa(); return; }
+    warmedUp = true;
 }
 
 void GlRenderer::Impl::MarkPass(double& slot) {
@@ -201,10 +259,7 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
 }
 
 void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
-    if (!depthProgram.tried && Ensure(depthProgram, gl::ProgramKind::Depth, ""))
-        du = {glGetUniformLocation(depthProgram.program.Get(), "uModel"),
-              glGetUniformLocation(depthProgram.program.Get(), "uViewProj")};
-    if (!depthProgram.program) return;
+    if (!EnsureDepth()) return;
     const Frustum lightFrustum(lightVp);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.Framebuffer());
     glViewport(0, 0, shadowMap.Size(), shadowMap.Size());
@@ -385,13 +440,7 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     for (std::uint32_t i : opaqueOrder) drawItem(items[i]);
 
     // Sky after opaque geometry: only uncovered pixels pay for it.
-    if (!skyProgram.tried && Ensure(skyProgram, gl::ProgramKind::Sky, "")) {
-        const gl::Program& p = skyProgram.program;
-        auto loc = [&](const char* n) { return glGetUniformLocation(p.Get(), n); };
-        su = {loc("uInvViewProj"), loc("uCameraPos"), loc("uZenith"), loc("uHorizon"),
-              loc("uFogColour"), loc("uSunDir"), loc("uSunColour")};
-    }
-    if (settings.drawSky && skyProgram.program) {
+    if (settings.drawSky && EnsureSky()) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glUseProgram(skyProgram.program.Get());
@@ -425,15 +474,7 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
 
 void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
     if (billboardDraws.empty()) return;
-    if (!billboardProgram.tried && Ensure(billboardProgram, gl::ProgramKind::Billboard, "")) {
-        const gl::Program& b = billboardProgram.program;
-        auto loc = [&](const char* n) { return glGetUniformLocation(b.Get(), n); };
-        bu = {loc("uViewProj"), loc("uCameraRight"), loc("uCameraUp"), loc("uTexture"),
-              loc("uCameraPos"), loc("uFogColour"), loc("uFogRange"), loc("uAdditive")};
-        glUseProgram(b.Get());
-        glUniform1i(bu.texture, 0);
-    }
-    if (!billboardProgram.program) return;
+    if (!EnsureBillboard()) return;
     constexpr GLsizei Stride = sizeof(BillboardInstance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
     const std::size_t bytes = instances.size() * sizeof(BillboardInstance);
@@ -489,23 +530,22 @@ void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
 void GlRenderer::Impl::PostPass(glm::ivec2 drawable, FrameStats& st) {
     if (!sceneTarget.Active()) return;
     sceneTarget.Resolve();
-    // A draw through the FXAA program when the preset smooths edges; else a plain blit.
+    // With FXAA the scene is smoothed at its own size, then scaled up to the window by a
+    // plain blit; without, only the blit.
     LazyProgram& fxaa = fxaaProgram;
-    if (preset.fxaa && !fxaa.tried && Ensure(fxaa, gl::ProgramKind::Post, "#define FXAA 1\n"))
-        fxu = {glGetUniformLocation(fxaa.program.Get(), "uScene"), glGetUniformLocation(fxaa.program.Get(), "uTexel")};
-    if (!preset.fxaa || !fxaa.program) {
+    if (!preset.fxaa || !smoothTarget.Active() || !EnsureFxaa()) {
         sceneTarget.BlitToDefault(drawable);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
+    const glm::ivec2 size = smoothTarget.Size();
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget.Framebuffer());
+    glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(fxaa.program.Get());
     glUniform1i(fxu.scene, 0);
-    const glm::vec2 size(sceneTarget.Size());
-    glUniform2f(fxu.texel, 1.0f / size.x, 1.0f / size.y);
+    glUniform2f(fxu.texel, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.ColourTexture());
     glBindVertexArray(emptyVao.Get());
@@ -514,6 +554,7 @@ void GlRenderer::Impl::PostPass(glm::ivec2 drawable, FrameStats& st) {
     ++st.drawCalls;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    smoothTarget.BlitToDefault(drawable);
 }
 
 void GlRenderer::Impl::UiPass(glm::ivec2 drawable, FrameStats& st) {

@@ -35,6 +35,7 @@ struct GlRenderer::Impl {
     struct GpuTexture {
         gl::Texture texture;
         int width = 0, height = 0;
+        bool mipmaps = false;
     };
     struct DrawItem {
         MeshId mesh;
@@ -107,6 +108,15 @@ struct GlRenderer::Impl {
     MeshProgram* Mesh(bool unlit, bool shadows, bool lights);
     // Builds `p` on first use; false if it does not compile.
     bool Ensure(LazyProgram& p, gl::ProgramKind kind, const char* defines);
+    // The other programs on first use, with their uniform locations; false if it does not build.
+    bool EnsureDepth();
+    bool EnsureSky();
+    bool EnsureBillboard();
+    bool EnsureFxaa();
+    // Builds the next program a level at this preset will want, after a frame with nothing 3D
+    // in it (the intro, menus), so the first screens show before them and the level's first
+    // frame does not wait for them either. Sets warmedUp once there is none left.
+    void WarmUpOneProgram();
     // With pass timing on: waits for the GL and books the time since the last mark to `slot`.
     void MarkPass(double& slot);
 
@@ -119,6 +129,7 @@ struct GlRenderer::Impl {
     LazyProgram depthProgram, skyProgram, billboardProgram, fxaaProgram;
     gl::Program uiProgram;
     std::string programError;  // the first program that failed to build
+    bool warmedUp = false;
     DepthUniforms du{};
     PostUniforms fxu{};
     SkyUniforms su{};
@@ -133,6 +144,7 @@ struct GlRenderer::Impl {
     gl::Buffer uiBuffer;
     std::size_t uiCapacity = 0;
     gl::SceneTarget sceneTarget;
+    gl::ColourTarget smoothTarget;  // the scene after FXAA, at the scene's own size
     gl::ShadowMap shadowMap;
     int appliedQuality = -1;
     glm::ivec2 appliedDrawable{0};

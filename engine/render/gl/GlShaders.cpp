@@ -198,10 +198,9 @@ void main() {
 }
 )";
 
-// The scene target onto the window, scaled up to it, in one full-screen triangle. With FXAA
-// the edges are smoothed on the way: a luma-guided blend along the edge from four diagonal
-// taps plus two or four along it, reading the target's own pixels so a scaled-up image gets
-// smoothed at the size it was drawn.
+// FXAA over the scene target, one full-screen triangle drawn at the target's own size (the
+// window gets it through a scaled blit after): a luma-guided blend along the edge from four
+// diagonal taps plus two or four along it.
 const char* PostVs = R"(
 out vec2 vUv;
 void main() {

@@ -21,6 +21,13 @@ Renderbuffer MakeStorage(GLenum format, glm::ivec2 size, int samples) {
     return rb;
 }
 
+void BlitColour(GLuint fbo, glm::ivec2 src, glm::ivec2 dst) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, src.x, src.y, 0, 0, dst.x, dst.y, GL_COLOR_BUFFER_BIT, dst == src ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 }  // namespace
 
 gl::Texture MakeColourTexture(glm::ivec2 size) {
@@ -82,12 +89,28 @@ void SceneTarget::Resolve() const {
 }
 
 void SceneTarget::BlitToDefault(glm::ivec2 dst) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _samples > 0 ? _resolveFbo.Get() : _fbo.Get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, dst.x, dst.y, GL_COLOR_BUFFER_BIT,
-                      dst == _size ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BlitColour(_samples > 0 ? _resolveFbo.Get() : _fbo.Get(), _size, dst);
 }
+
+RenderStatus ColourTarget::Resize(glm::ivec2 size) {
+    if (Active() && size == _size) return RenderStatus::Ok();
+    Release();
+    _size = size;
+    _texture = MakeColourTexture(size);
+    _fbo = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.Get(), 0);
+    if (RenderStatus s = CheckComplete("smoothed scene"); !s) { Release(); return s; }
+    return RenderStatus::Ok();
+}
+
+void ColourTarget::Release() {
+    _fbo.Reset();
+    _texture.Reset();
+    _size = {0, 0};
+}
+
+void ColourTarget::BlitToDefault(glm::ivec2 dst) const { BlitColour(_fbo.Get(), _size, dst); }
 
 RenderStatus ShadowMap::Resize(int size) {
     if (Active() && size == _size) return RenderStatus::Ok();

@@ -1,5 +1,6 @@
 #pragma once
-// Offscreen targets: the scaled and/or multisampled scene buffer, and the sun's shadow map.
+// Offscreen targets: the scaled and/or multisampled scene buffer, the edge-smoothed copy of
+// it, and the sun's shadow map.
 
 #include <glm/vec2.hpp>
 
@@ -31,6 +32,24 @@ private:
     gl::Framebuffer _fbo;
     Renderbuffer _colour, _depth;
     gl::Framebuffer _resolveFbo;  // the texture's framebuffer when multisampled
+    gl::Texture _texture;
+};
+
+// A single-sampled colour texture to draw into at a fixed size: the scene after edge
+// smoothing, which then goes to the window in one plain scaled blit.
+class ColourTarget {
+public:
+    RenderStatus Resize(glm::ivec2 size);
+    void Release();
+    bool Active() const { return static_cast<bool>(_fbo); }
+    glm::ivec2 Size() const { return _size; }
+    GLuint Framebuffer() const { return _fbo.Get(); }
+    // Copies the colour to the default framebuffer at `dstSize`, filtered when scaled.
+    void BlitToDefault(glm::ivec2 dstSize) const;
+
+private:
+    glm::ivec2 _size{0};
+    gl::Framebuffer _fbo;
     gl::Texture _texture;
 };
 
