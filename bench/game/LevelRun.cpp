@@ -4,36 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 #include <glm/geometric.hpp>
 
+#include "bench/graphics/DrivingScene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/prefs/PrefsStore.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/terrain/Terrain.h"
-#include "game/common/Enums.h"
-#include "game/controls/DesktopControls.h"
-#include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
 
 namespace bench {
 
 engine::Scene* OpenLevel(app::Services& s, const std::string& sceneName, int quality, std::string& error) {
-    s.prefs->SetInt("QualitySettings", quality);
-    s.prefs->SetString("CameraType", "Tps");
-    s.platform.SetQualityLevel(quality);
-    game::GameController::CurrentPlayingCar = static_cast<int>(game::Vehicles::Hatchback);
-    try {
-        s.scenes->Activate(s.scenes->Build(sceneName));
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
-    engine::Scene* scene = s.scenes->Active();
-    if (engine::SceneObject* keys = scene ? scene->Find("DesktopControls") : nullptr)
-        if (auto* c = keys->GetComponent<game::DesktopControls>()) c->SetEnabled(false);
-    return scene;
+    return OpenScene(s, sceneName, game::Vehicles::Hatchback, quality, "Tps", error);
 }
 
 RoadDriver::RoadDriver(const engine::Scene& scene) {

@@ -4,20 +4,20 @@
 
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
-#include "game/common/Enums.h"
 #include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
 
 namespace bench {
 
-engine::Scene* OpenDrivingScene(app::Services& s, int quality, const std::string& camera, std::string& error) {
+engine::Scene* OpenScene(app::Services& s, const std::string& sceneName, game::Vehicles car, int quality,
+                         const std::string& camera, std::string& error) {
     s.prefs->SetInt("QualitySettings", quality);
     s.prefs->SetString("CameraType", camera);
     s.platform.SetQualityLevel(quality);
-    game::GameController::CurrentPlayingCar = static_cast<int>(game::Vehicles::Sedan);
+    game::GameController::CurrentPlayingCar = static_cast<int>(car);
     try {
-        s.scenes->Activate(s.scenes->Build("ProvingGround"));
+        s.scenes->Activate(s.scenes->Build(sceneName));
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
@@ -26,6 +26,10 @@ engine::Scene* OpenDrivingScene(app::Services& s, int quality, const std::string
     if (engine::SceneObject* keys = scene ? scene->Find("DesktopControls") : nullptr)
         if (auto* c = keys->GetComponent<game::DesktopControls>()) c->SetEnabled(false);
     return scene;
+}
+
+engine::Scene* OpenDrivingScene(app::Services& s, int quality, const std::string& camera, std::string& error) {
+    return OpenScene(s, "ProvingGround", game::Vehicles::Sedan, quality, camera, error);
 }
 
 void Driver::Step(const engine::Scene& scene) {
