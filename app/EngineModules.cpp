@@ -28,7 +28,7 @@ void RegisterEngineModules(Services& s) {
     engine::AddGraphicsSystems(s.systems);
     engine::RegisterCameraComponents(s.registry);
     engine::RegisterUiComponents(s.registry);
-    engine::RegisterUiAssets(*s.assets);
+    engine::RegisterUiAssets(*s.assets, DefaultCacheDir());
     s.systems.Add(engine::MakeUiSystem);
     engine::AddUiFontPreparer(s.systems, s.app);
     engine::AddAdSystem(s.systems, *s.ads);  // after the UI, so a skip click counts this frame

@@ -34,6 +34,17 @@ std::string DefaultAssetsDir() {
     return SCRAPRUN_ASSET_DIR;
 }
 
+std::string DefaultCacheDir() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (const char* env = std::getenv("SCRAPRUN_CACHE"); env && *env) return std::string(env) == "off" ? "" : env;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/scraprun";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/scraprun";
+    return {};
+#endif
+}
+
 std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostream& log, std::string& error) {
     auto s = std::make_unique<Services>();
     const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;

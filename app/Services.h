@@ -63,6 +63,9 @@ struct Services {
 
 // The assets/ folder: SCRAPRUN_ASSETS, else the one the build was made from.
 std::string DefaultAssetsDir();
+// Where baked fonts are kept between runs: $SCRAPRUN_CACHE, else $XDG_CACHE_HOME/scraprun,
+// else ~/.cache/scraprun; empty (no cache) in the browser or with SCRAPRUN_CACHE=off.
+std::string DefaultCacheDir();
 
 // Builds the services. On failure (no display for a window) returns nullptr with the reason.
 std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostream& log, std::string& error);

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 // The one place stb_truetype is compiled; static so nothing clashes with another user.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -43,6 +47,139 @@ RenderStatus Font::Load(const std::string& path, float pixelHeight, Font& out) {
     if (!in) return RenderStatus::Error("font '" + path + "': cannot open file");
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return LoadFromMemory(bytes, pixelHeight, path, out);
+}
+
+namespace {
+
+// Bumped whenever the baked layout or the baking changes, so old cache files are not read.
+constexpr std::uint32_t BakedVersion = 1;
+constexpr char BakedMagic[8] = {'S', 'R', 'F', 'O', 'N', 'T', '\n', '\0'};
+
+std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t h = 14695981039346656037ull) {
+    for (const std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+void Put(std::vector<std::uint8_t>& out, const T& v) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+// Reads values from a byte span; once a read runs past the end every later one fails too.
+struct Reader {
+    std::span<const std::uint8_t> bytes;
+    std::size_t pos = 0;
+    bool ok = true;
+    template <class T>
+    bool Get(T& v) {
+        if (!ok || bytes.size() - pos < sizeof(T)) return ok = false;
+        std::memcpy(&v, bytes.data() + pos, sizeof(T));
+        pos += sizeof(T);
+        return true;
+    }
+};
+
+}  // namespace
+
+RenderStatus Font::LoadCached(const std::string& path, float pixelHeight, const std::string& cacheDir, Font& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return RenderStatus::Error("font '" + path + "': cannot open file");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (cacheDir.empty()) return LoadFromMemory(bytes, pixelHeight, path, out);
+    std::uint8_t sizeBytes[sizeof(float) + sizeof(BakedVersion)];
+    std::memcpy(sizeBytes, &pixelHeight, sizeof(float));
+    std::memcpy(sizeBytes + sizeof(float), &BakedVersion, sizeof(BakedVersion));
+    const std::uint64_t key = Fnv1a(sizeBytes, Fnv1a(bytes));
+    char leaf[64];
+    std::snprintf(leaf, sizeof leaf, "font-%016llx.bin", static_cast<unsigned long long>(key));
+    const std::string file = cacheDir + "/" + leaf;
+    Font cached;
+    if (cached.ReadBaked(file, key)) {
+        cached._name = path;
+        out = std::move(cached);
+        return RenderStatus::Ok();
+    }
+    if (RenderStatus s = LoadFromMemory(bytes, pixelHeight, path, out); !s) return s;
+    (void)out.WriteBaked(file, key);
+    return RenderStatus::Ok();
+}
+
+bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
+    std::vector<std::uint8_t> b;
+    b.reserve(_atlas.size() / 4 + 64 * 1024);
+    b.insert(b.end(), std::begin(BakedMagic), std::end(BakedMagic));
+    Put(b, key);
+    Put(b, _pixelHeight);
+    Put(b, _ascent);
+    Put(b, _descent);
+    Put(b, _lineHeight);
+    for (const Glyph& g : _glyphs) {
+        Put(b, g.offsetMin);
+        Put(b, g.offsetMax);
+        Put(b, g.uvMin);
+        Put(b, g.uvMax);
+        Put(b, g.advance);
+        Put(b, static_cast<std::uint8_t>(g.present));
+    }
+    Put(b, static_cast<std::uint32_t>(_kern.size()));
+    for (const float k : _kern) Put(b, k);
+    Put(b, _atlasWidth);
+    Put(b, _atlasHeight);
+    for (std::size_t i = 3; i < _atlas.size(); i += 4) b.push_back(_atlas[i]);  // coverage only
+    // Written aside and renamed, so a reader never sees half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    const std::string part = file + ".part";
+    {
+        std::ofstream o(part, std::ios::binary | std::ios::trunc);
+        if (!o) return false;
+        o.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        if (!o) return false;
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+    return !ec;
+}
+
+bool Font::ReadBaked(const std::string& file, std::uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Reader r{bytes};
+    char magic[8];
+    std::uint64_t storedKey = 0;
+    if (!r.Get(magic) || std::memcmp(magic, BakedMagic, sizeof magic) != 0 || !r.Get(storedKey) || storedKey != key)
+        return false;
+    r.Get(_pixelHeight);
+    r.Get(_ascent);
+    r.Get(_descent);
+    r.Get(_lineHeight);
+    for (Glyph& g : _glyphs) {
+        std::uint8_t present = 0;
+        r.Get(g.offsetMin);
+        r.Get(g.offsetMax);
+        r.Get(g.uvMin);
+        r.Get(g.uvMax);
+        r.Get(g.advance);
+        r.Get(present);
+        g.present = present != 0;
+    }
+    std::uint32_t kernCount = 0;
+    if (!r.Get(kernCount) || kernCount != static_cast<std::uint32_t>(KernCount * KernCount)) return false;
+    _kern.resize(kernCount);
+    for (float& k : _kern) r.Get(k);
+    if (!r.Get(_atlasWidth) || !r.Get(_atlasHeight) || _atlasWidth <= 0 || _atlasHeight <= 0 || _atlasWidth > 4096 ||
+        _atlasHeight > 4096)
+        return false;
+    const std::size_t pixels = static_cast<std::size_t>(_atlasWidth) * static_cast<std::size_t>(_atlasHeight);
+    if (bytes.size() - r.pos != pixels) return false;
+    _atlas.resize(pixels * 4);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        _atlas[i * 4 + 0] = _atlas[i * 4 + 1] = _atlas[i * 4 + 2] = 255;
+        _atlas[i * 4 + 3] = bytes[r.pos + i];
+    }
+    return true;
 }
 
 RenderStatus Font::LoadFromMemory(std::span<const std::uint8_t> ttf, float pixelHeight, const std::string& name,

@@ -39,6 +39,10 @@ public:
     static RenderStatus Load(const std::string& path, float pixelHeight, Font& out);
     static RenderStatus LoadFromMemory(std::span<const std::uint8_t> ttf, float pixelHeight,
                                        const std::string& name, Font& out);
+    // As Load, but keeps the baked result in `cacheDir` and takes it from there on later
+    // runs (keyed on the file's bytes and the size), so a start does not rasterise glyphs.
+    // A cache that cannot be read or written is baked around, never an error.
+    static RenderStatus LoadCached(const std::string& path, float pixelHeight, const std::string& cacheDir, Font& out);
 
     bool IsLoaded() const { return !_atlas.empty(); }
     const std::string& Name() const { return _name; }
@@ -78,6 +82,8 @@ private:
         bool present = false;
     };
 
+    bool WriteBaked(const std::string& file, std::uint64_t key) const;
+    bool ReadBaked(const std::string& file, std::uint64_t key);
     int GlyphIndex(std::uint32_t codepoint) const;
     float Kern(int prevIndex, int index) const;
 

@@ -40,6 +40,32 @@ void SetFilter(bool linear, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
+// The smaller levels of a square power-of-two RGBA texture by 2x2 averages, uploaded to the
+// bound texture: a GL-made chain would make the software rasteriser compile its mipmap
+// shaders before the first frame.
+void UploadMipsFromCpu(std::vector<std::uint8_t> level, int size) {
+    for (int lod = 1; size > 1; ++lod) {
+        const int half = size / 2;
+        std::vector<std::uint8_t> next(static_cast<std::size_t>(half) * static_cast<std::size_t>(half) * 4);
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const auto at = [&](int px, int py) {
+                        return static_cast<int>(level[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size) +
+                                                       static_cast<std::size_t>(px)) * 4 + static_cast<std::size_t>(c)]);
+                    };
+                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                    next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half) + static_cast<std::size_t>(x)) * 4 +
+                         static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, half, half, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level = std::move(next);
+        size = half;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
 }  // namespace
 
 namespace {
@@ -106,7 +132,7 @@ RenderStatus GlRenderer::Impl::Init() {
             dot[i + 3] = static_cast<std::uint8_t>(std::lround(r * r * (3.0f - 2.0f * r) * 255.0f));
         }
     dotTexture = MakeRgbaTexture(dot.data(), DotSize, DotSize, false);
-    SetFilter(true, true);
+    UploadMipsFromCpu(std::move(dot), DotSize);
 
     // Stands in for the shadow map when shadows are off, so the sampler is always complete.
     noShadowTexture = gl::MakeTexture();
@@ -251,20 +277,37 @@ TextureId GlRenderer::CreateTexture(std::span<const std::uint8_t> rgba8, int wid
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize ||
         rgba8.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return {};
-    const bool linear = filter == TextureFilter::Linear;
+    const bool linear = filter != TextureFilter::Nearest;
     Impl::GpuTexture t;
     t.texture = MakeRgbaTexture(rgba8.data(), width, height, wrap == TextureWrap::Repeat);
-    SetFilter(linear, linear);
+    t.mipmaps = filter == TextureFilter::Linear;
+    SetFilter(linear, t.mipmaps);
     glBindTexture(GL_TEXTURE_2D, 0);
     t.width = width;
     t.height = height;
     return _impl->textures.Add(std::move(t));
 }
 
+bool GlRenderer::UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
+                               int height) {
+    const Impl::GpuTexture* t = _impl->textures.Get(id);
+    if (!t || width <= 0 || height <= 0 || at.x < 0 || at.y < 0 || at.x + width > t->width ||
+        at.y + height > t->height || rgba8.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, t->texture.Get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba8.data());
+    if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
 const GlRenderer::Impl::GpuTexture* GlRenderer::Impl::ResolveTexture(TextureId id) const { return textures.Get(id); }
 
 void GlRenderer::BeginFrame(const FrameSettings& settings) {
     Impl& d = *_impl;
+    // After a frame with nothing 3D in it, one more program is built while the screen shows it.
+    if (!d.warmedUp && d.frameComplete && d.items.empty() && d.billboardDraws.empty()) d.WarmUpOneProgram();
     d.inFrame = true;
     d.frameComplete = false;
     d.settings = settings;

@@ -21,6 +21,8 @@ public:
     TextureId CreateTexture(std::span<const std::uint8_t> rgba8, int width, int height, TextureFilter filter,
                             TextureWrap wrap) override;
     void DestroyTexture(TextureId id) override;
+    bool UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
+                       int height) override;
     bool IsAlive(MeshId id) const override;
     bool IsAlive(TextureId id) const override;
 

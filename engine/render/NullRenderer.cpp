@@ -16,7 +16,15 @@ TextureId NullRenderer::CreateTexture(std::span<const std::uint8_t> rgba8, int w
     if (width <= 0 || height <= 0 ||
         rgba8.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return {};
-    return _textures.Add(0);
+    return _textures.Add(glm::ivec2(width, height));
+}
+
+bool NullRenderer::UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
+                                 int height) {
+    const glm::ivec2* size = _textures.Get(id);
+    return size && width > 0 && height > 0 && at.x >= 0 && at.y >= 0 && at.x + width <= size->x &&
+           at.y + height <= size->y &&
+           rgba8.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
 void NullRenderer::BeginFrame(const FrameSettings& settings) {

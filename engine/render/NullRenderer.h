@@ -19,6 +19,8 @@ public:
     TextureId CreateTexture(std::span<const std::uint8_t> rgba8, int width, int height, TextureFilter filter,
                             TextureWrap wrap) override;
     void DestroyTexture(TextureId id) override { _textures.Remove(id); }
+    bool UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
+                       int height) override;
     bool IsAlive(MeshId id) const override { return _meshes.Get(id) != nullptr; }
     bool IsAlive(TextureId id) const override { return _textures.Get(id) != nullptr; }
 
@@ -46,7 +48,7 @@ public:
 private:
     struct MeshInfo { std::size_t triangles = 0; };
     HandlePool<MeshId, MeshInfo> _meshes;
-    HandlePool<TextureId, int> _textures;
+    HandlePool<TextureId, glm::ivec2> _textures;  // sizes
     glm::ivec2 _size;
     Camera _camera;
     int _quality = 0;

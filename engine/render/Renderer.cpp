@@ -11,6 +11,8 @@ TextureId Renderer::UploadFontAtlas(Font& font) {
     return id;
 }
 
+bool Renderer::UpdateTexture(TextureId, glm::ivec2, std::span<const std::uint8_t>, int, int) { return false; }
+
 void Renderer::DrawText(const Font& font, std::string_view utf8, glm::vec2 origin, const TextStyle& style) {
     if (!font.IsLoaded()) return;
     const float scale = style.sizePixels > 0.0f ? style.sizePixels / font.PixelHeight() : 1.0f;

@@ -27,7 +27,8 @@
 
 namespace engine {
 
-enum class TextureFilter : std::uint8_t { Linear, Nearest };
+// Linear: with mipmaps; Bilinear: without (pictures drawn near their own size); Nearest.
+enum class TextureFilter : std::uint8_t { Linear, Nearest, Bilinear };
 enum class TextureWrap : std::uint8_t { Repeat, Clamp };
 
 struct TextStyle {
@@ -52,6 +53,11 @@ public:
                                     TextureFilter filter = TextureFilter::Linear,
                                     TextureWrap wrap = TextureWrap::Repeat) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
+    // Replaces a width x height block of the texture's pixels, its top-left corner at `at`
+    // (texels from the image's top-left). False, changing nothing, for a stale id, a block
+    // outside the texture or a renderer that cannot.
+    virtual bool UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
+                               int height);
     virtual bool IsAlive(MeshId id) const = 0;
     virtual bool IsAlive(TextureId id) const = 0;
     // Creates the font's atlas texture and stores its id in the font.

@@ -234,20 +234,39 @@ void UiSystem::Submit(Renderer& renderer) {
         _textures.clear();  // ids of another renderer mean nothing here
         _textureRenderer = &renderer;
     }
+    // Every picture from the one atlas where it fits, plain quads from its white patch: the
+    // renderer then gets a single run of one texture.
+    _atlas.BeginFrame(renderer);
+    const TextureId atlas = _atlas.Texture();
+    const glm::vec2 white = _atlas.WhiteUv();
+    UiAtlas::Region region;
     for (const UiDrawCommand& c : _drawList.Commands()) {
         if (c.kind == UiDrawCommand::Kind::Quad) {
             Quad2D q = c.quad;
             if (c.sprite && c.sprite->image) {
                 const Image& img = *c.sprite->image;
                 const std::shared_ptr<const void> owner = c.sprite->image;
-                q.texture = TextureFor(renderer, &img, &owner, img.rgba.data(), img.rgba.size(), img.width, img.height);
+                if (_atlas.Place(renderer, &img, owner, img.rgba, img.width, img.height, region)) {
+                    q.texture = atlas;
+                    q.uvRect = region.Map(q.uvRect);
+                } else {
+                    q.texture = TextureFor(renderer, &img, &owner, img.rgba.data(), img.rgba.size(), img.width, img.height);
+                }
+            } else if (atlas) {
+                q.texture = atlas;
+                q.uvRect = {white.x, white.y, white.x, white.y};
             }
             renderer.DrawQuad2D(q);
             continue;
         }
         const Font& font = *c.font;
-        const auto atlas = font.AtlasRgba();
-        const TextureId tex = TextureFor(renderer, &font, nullptr, atlas.data(), atlas.size(), font.AtlasWidth(), font.AtlasHeight());
+        const auto pixels = font.AtlasRgba();
+        TextureId tex = atlas;
+        region = {};
+        const auto known = _textures.find(&font);
+        const std::shared_ptr<const void> owner = known != _textures.end() ? known->second.owner.lock() : nullptr;
+        if (!_atlas.Place(renderer, &font, owner, pixels, font.AtlasWidth(), font.AtlasHeight(), region))
+            tex = TextureFor(renderer, &font, nullptr, pixels.data(), pixels.size(), font.AtlasWidth(), font.AtlasHeight());
         _glyphs.clear();
         font.Layout(c.text, c.origin, c.align, c.sizePixels / font.PixelHeight(), _glyphs);
         Quad2D q;
@@ -259,7 +278,7 @@ void UiSystem::Submit(Renderer& renderer) {
             q.size = g.max - g.min;
             if (q.size.x <= 0.0f || q.size.y <= 0.0f) continue;
             q.pivot = (c.pivot - g.min) / q.size;  // every glyph turns about the label's origin
-            q.uvRect = {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y};
+            q.uvRect = region.Map({g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y});
             renderer.DrawQuad2D(q);
         }
     }

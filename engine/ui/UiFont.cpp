@@ -16,7 +16,7 @@ std::string UiFontAssetName(std::string_view path, int bakeSize) {
     return std::string(path) + "@" + std::to_string(bakeSize);
 }
 
-std::shared_ptr<const UiFont> LoadUiFont(const std::string& name, std::string& error) {
+std::shared_ptr<const UiFont> LoadUiFont(const std::string& name, std::string& error, const std::string& cacheDir) {
     const std::size_t at = name.rfind('@');
     int size = 0;
     if (at == std::string::npos ||
@@ -25,7 +25,7 @@ std::shared_ptr<const UiFont> LoadUiFont(const std::string& name, std::string& e
         return nullptr;
     }
     auto font = std::make_shared<UiFont>();
-    const RenderStatus status = Font::Load(name.substr(0, at), static_cast<float>(size), font->font);
+    const RenderStatus status = Font::LoadCached(name.substr(0, at), static_cast<float>(size), cacheDir, font->font);
     if (!status) {
         error = status.Message();
         return nullptr;

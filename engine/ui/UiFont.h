@@ -19,7 +19,8 @@ struct UiFont {
 int UiFontBakeSize(float pixels);
 // Asset name of `path` baked at `bakeSize`: "<path>@<bakeSize>".
 std::string UiFontAssetName(std::string_view path, int bakeSize);
-// Loader for those names (kind "font"); the error names the file.
-std::shared_ptr<const UiFont> LoadUiFont(const std::string& name, std::string& error);
+// Loader for those names (kind "font"); the error names the file. With a `cacheDir`, a bake
+// is kept there and taken from there by later runs.
+std::shared_ptr<const UiFont> LoadUiFont(const std::string& name, std::string& error, const std::string& cacheDir = {});
 
 }  // namespace engine

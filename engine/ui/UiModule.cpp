@@ -28,9 +28,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<EventTrigger>();
 }
 
-void RegisterUiAssets(AssetLibrary& assets) {
+void RegisterUiAssets(AssetLibrary& assets, std::string fontCacheDir) {
     assets.Register<Sprite>("sprite", MakeSpriteLoader(assets.Root()));
-    assets.Register<UiFont>("font", &LoadUiFont);
+    assets.Register<UiFont>("font", [dir = std::move(fontCacheDir)](const std::string& name, std::string& error) {
+        return LoadUiFont(name, error, dir);
+    });
 }
 
 void PrepareUiFonts(const Scene& scene, AssetLibrary& assets, glm::vec2 screen, const UiSettings& settings) {

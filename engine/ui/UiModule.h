@@ -16,8 +16,9 @@ struct App;
 
 // Canvas, RectTransform, Image, Text, Button, Slider, EventTrigger.
 void RegisterUiComponents(ComponentRegistry& registry);
-// Kind "sprite" (assets/sprites/<name>.png, "builtin:<name>"; Sprite.h) and the labels' fonts.
-void RegisterUiAssets(AssetLibrary& assets);
+// Kind "sprite" (assets/sprites/<name>.png, "builtin:<name>"; Sprite.h) and the labels' fonts,
+// baked ones kept in `fontCacheDir` between runs when it is given.
+void RegisterUiAssets(AssetLibrary& assets, std::string fontCacheDir = {});
 // Bakes the fonts a built scene's labels will want at `screen` (pixels) into the asset
 // library, on the thread that built it, so the first frames do not bake them on the main one.
 void PrepareUiFonts(const Scene& scene, AssetLibrary& assets, glm::vec2 screen, const UiSettings& settings = {});

@@ -17,8 +17,10 @@ glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world, glm::
 UiSystem::UiSystem(Scene& scene, UiSettings settings) : _scene(scene), _settings(std::move(settings)) {}
 
 UiSystem::~UiSystem() {
-    if (_textureRenderer && _textureRenderer == _scene.GetApp().renderer)
+    if (_textureRenderer && _textureRenderer == _scene.GetApp().renderer) {
         for (auto& [key, entry] : _textures) _textureRenderer->DestroyTexture(entry.id);
+        _atlas.Release(*_textureRenderer);
+    }
 }
 
 std::unique_ptr<SceneSystem> MakeUiSystem(Scene& scene) { return std::make_unique<UiSystem>(scene); }

@@ -27,6 +27,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Handles.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -142,7 +143,8 @@ private:
     std::vector<bool> _seen;
     UiDrawList _drawList;
     std::vector<GlyphQuad> _glyphs;
-    std::unordered_map<const void*, TextureEntry> _textures;
+    std::unordered_map<const void*, TextureEntry> _textures;  // pictures the atlas does not take
+    UiAtlas _atlas;
     Renderer* _textureRenderer = nullptr;  // the renderer the textures were made on
 };
 

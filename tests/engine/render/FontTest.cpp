@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,64 @@ TEST_F(DefaultFont, Latin1DrawsAndUnknownCodePointsFallBack) {
     std::vector<GlyphQuad> quads;
     EXPECT_EQ(font.Layout("\xC3\xA9t\xC3\xA9", {0, 0}, TextAlign::Left, 1.0f, quads), 3u);  // "été"
     EXPECT_NEAR(font.MeasureLine("\xE2\x82\xAC"), font.MeasureLine("?"), 1e-4f) << "euro sign is outside the atlas";
+}
+
+// Everything text drawing reads from a font, as comparable values.
+void ExpectSameFont(const Font& a, const Font& b) {
+    EXPECT_EQ(a.Name(), b.Name());
+    EXPECT_EQ(a.PixelHeight(), b.PixelHeight());
+    EXPECT_EQ(a.Ascent(), b.Ascent());
+    EXPECT_EQ(a.Descent(), b.Descent());
+    EXPECT_EQ(a.LineHeight(), b.LineHeight());
+    EXPECT_EQ(a.AtlasWidth(), b.AtlasWidth());
+    EXPECT_EQ(a.AtlasHeight(), b.AtlasHeight());
+    EXPECT_TRUE(std::equal(a.AtlasRgba().begin(), a.AtlasRgba().end(), b.AtlasRgba().begin(), b.AtlasRgba().end()));
+    const std::string text = "AVATAR Wave 7\nfuel: 98% \xC3\xA9\xC3\xBF";  // kerned pairs, Latin-1
+    std::vector<GlyphQuad> qa, qb;
+    a.Layout(text, {10, 20}, TextAlign::Centre, 1.0f, qa);
+    b.Layout(text, {10, 20}, TextAlign::Centre, 1.0f, qb);
+    ASSERT_EQ(qa.size(), qb.size());
+    for (std::size_t i = 0; i < qa.size(); ++i) {
+        EXPECT_EQ(qa[i].min, qb[i].min) << i;
+        EXPECT_EQ(qa[i].max, qb[i].max) << i;
+        EXPECT_EQ(qa[i].uvMin, qb[i].uvMin) << i;
+        EXPECT_EQ(qa[i].uvMax, qb[i].uvMax) << i;
+    }
+}
+
+TEST(FontCache, ABakeKeptOnDiskLoadsAsTheFreshOneAndABadFileIsBakedAround) {
+    if (!std::filesystem::exists(Font::DefaultRegularPath)) GTEST_SKIP() << "DejaVu Sans not installed";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("scraprun-font-cache-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Font fresh;
+    ASSERT_TRUE(Font::Load(Font::DefaultRegularPath, 24.0f, fresh));
+
+    Font first, second;
+    ASSERT_TRUE(Font::LoadCached(Font::DefaultRegularPath, 24.0f, dir.string(), first));
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u) << "one file per font and size, nothing left half-written";
+    ASSERT_TRUE(Font::LoadCached(Font::DefaultRegularPath, 24.0f, dir.string(), second));
+    ExpectSameFont(fresh, first);
+    ExpectSameFont(fresh, second);
+
+    Font other;
+    ASSERT_TRUE(Font::LoadCached(Font::DefaultRegularPath, 16.0f, dir.string(), other));
+    EXPECT_EQ(other.PixelHeight(), 16.0f) << "another size is another bake";
+
+    for (const std::uintmax_t keep : {std::uintmax_t{0}, std::uintmax_t{20}, fs::file_size(files[0]) - 1}) {
+        fs::resize_file(files[0], keep);
+        Font again;
+        ASSERT_TRUE(Font::LoadCached(Font::DefaultRegularPath, 24.0f, dir.string(), again)) << keep;
+        ExpectSameFont(fresh, again);
+    }
+    std::ofstream(dir / "file") << "in the way";
+    Font uncached;
+    EXPECT_TRUE(Font::LoadCached(Font::DefaultRegularPath, 24.0f, (dir / "file" / "cache").string(), uncached))
+        << "a cache that cannot be written is not an error";
+    ExpectSameFont(fresh, uncached);
+    fs::remove_all(dir);
 }
 
 TEST(FontLoad, FailuresNameTheFile) {
