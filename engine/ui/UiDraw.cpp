@@ -267,13 +267,23 @@ void UiSystem::Submit(Renderer& renderer) {
         const std::shared_ptr<const void> owner = known != _textures.end() ? known->second.owner.lock() : nullptr;
         if (!_atlas.Place(renderer, &font, owner, pixels, font.AtlasWidth(), font.AtlasHeight(), region))
             tex = TextureFor(renderer, &font, nullptr, pixels.data(), pixels.size(), font.AtlasWidth(), font.AtlasHeight());
-        _glyphs.clear();
-        font.Layout(c.text, c.origin, c.align, c.sizePixels / font.PixelHeight(), _glyphs);
+        const float scale = c.sizePixels / font.PixelHeight();
+        LaidText& laid = _laidText[c.source];
+        if (laid.font != &font || laid.text != c.text || laid.origin != c.origin || laid.scale != scale ||
+            laid.align != c.align) {
+            laid.text.assign(c.text);  // in the string's own capacity once it has held a longer one
+            laid.font = &font;
+            laid.origin = c.origin;
+            laid.scale = scale;
+            laid.align = c.align;
+            laid.glyphs.clear();
+            font.Layout(c.text, c.origin, c.align, scale, laid.glyphs);
+        }
         Quad2D q;
         q.colour = c.quad.colour;
         q.texture = tex;
         q.rotationRadians = c.quad.rotationRadians;
-        for (const GlyphQuad& g : _glyphs) {
+        for (const GlyphQuad& g : laid.glyphs) {
             q.position = g.min;
             q.size = g.max - g.min;
             if (q.size.x <= 0.0f || q.size.y <= 0.0f) continue;

@@ -142,7 +142,16 @@ private:
     std::vector<Held> _held;
     std::vector<bool> _seen;
     UiDrawList _drawList;
-    std::vector<GlyphQuad> _glyphs;
+    // Each label's glyphs as last laid out, so one that did not change is not laid out again.
+    struct LaidText {
+        std::string text;
+        const Font* font = nullptr;
+        glm::vec2 origin{0.0f};
+        float scale = 0.0f;
+        TextAlign align = TextAlign::Left;
+        std::vector<GlyphQuad> glyphs;
+    };
+    std::unordered_map<const SceneObject*, LaidText> _laidText;
     std::unordered_map<const void*, TextureEntry> _textures;  // pictures the atlas does not take
     UiAtlas _atlas;
     Renderer* _textureRenderer = nullptr;  // the renderer the textures were made on

@@ -196,5 +196,36 @@ TEST_F(UiAtlasDrawTest, PlainQuadsPicturesAndTextReachTheRendererOnOneTexture) {
     app.renderer = nullptr;
 }
 
+TEST_F(UiAtlasDrawTest, ALabelDrawsItsNewTextAndPlaceInTheFrameTheyChange) {
+    if (!std::filesystem::exists(engine::Font::DefaultRegularPath)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    PixelRenderer renderer;
+    app.renderer = &renderer;
+    engine::SceneObject& canvas = MakeCanvas();
+    engine::SceneObject& o = MakeElement(canvas, "Speed", {.size = {400, 100}}, false);
+    auto& label = o.AddComponent<engine::Text>();
+    auto frame = [&] {
+        renderer.BeginFrame({});
+        Frame();
+        return renderer.quads;
+    };
+    label.text = "88";
+    const auto first = frame();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(frame().size(), 2u);
+    label.text = "88 88 88";
+    EXPECT_EQ(frame().size(), 6u);
+    label.text = "88";
+    const auto back = frame();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].position, first[0].position);
+    o.GetComponent<engine::RectTransform>()->anchoredPosition += glm::vec2(50, 20);
+    const auto moved = frame();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NEAR(moved[0].position.x - first[0].position.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(moved[0].position.y - first[0].position.y, 20.0f, 1e-3f);
+    scene.reset();
+    app.renderer = nullptr;
+}
+
 }  // namespace
 }  // namespace uitest
