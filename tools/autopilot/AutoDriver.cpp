@@ -108,6 +108,12 @@ void AutoDriver::Drive(game::Vehicle& car, engine::Scene& scene, float dt) {
     float lateralNow = 0.0f;
     _s = _road.Project(pos, _s, 40.0f, &lateralNow);
     Vehicle::RotationInput = 0.0f;
+    if (_skill.handsOff) {
+        Vehicle::Gas = true;
+        Vehicle::Brake = Vehicle::BoostParam = false;
+        Vehicle::HorizontalInput = 0.0f;
+        return;
+    }
 
     // Backing off something it drove into: reverse with the wheel turned away, then go on.
     if (_reverseFor > 0.0f) {

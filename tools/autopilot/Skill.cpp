@@ -32,6 +32,11 @@ std::optional<Skill> Skill::Parse(const std::string& name) {
     if (name == "new") return At(0.0f);
     if (name == "casual") return At(0.5f);
     if (name == "expert") return At(1.0f);
+    if (name == "hands-off") {
+        Skill s = At(0.0f);
+        s.handsOff = true;
+        return s;
+    }
     char* end = nullptr;
     const float v = std::strtof(name.c_str(), &end);
     if (end == name.c_str() || *end != '\0' || !(v >= 0.0f && v <= 1.0f)) return std::nullopt;
@@ -39,6 +44,7 @@ std::optional<Skill> Skill::Parse(const std::string& name) {
 }
 
 std::string Skill::Name() const {
+    if (handsOff) return "hands-off";
     if (level == 0.0f) return "new";
     if (level == 0.5f) return "casual";
     if (level == 1.0f) return "expert";

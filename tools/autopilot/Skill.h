@@ -18,8 +18,9 @@ struct Skill {
     bool boost = false;        // uses the boost on straights
     bool chasesPickups = false;// leaves the centre line for pickups close by
     float stuckPatience = 3.0f;// s stopped against something before it backs off
+    bool handsOff = false;     // holds the gas and never steers nor brakes: a first try
 
-    // "new", "casual", "expert" or a number from 0 to 1; nullopt when not understood.
+    // "new", "casual", "expert", "hands-off" or a number from 0 to 1; nullopt when not understood.
     static std::optional<Skill> Parse(const std::string& name);
     static Skill At(float level);
     std::string Name() const;

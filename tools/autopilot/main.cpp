@@ -1,5 +1,5 @@
 // scraprun-autopilot: plays levels headless and prints one JSON line per run.
-//   scraprun-autopilot --level N --car NAME [--skill new|casual|expert|0..1] [--runs K]
+//   scraprun-autopilot --level N --car NAME [--skill new|casual|expert|hands-off|0..1] [--runs K]
 //                      [--seed S] [--upgrade Kind=L ...]
 //   scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]
 //   --shots DIR [--quality Q]: in a 640x360 window, pictures at the start and mid-run
@@ -17,7 +17,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: scraprun-autopilot --level N --car NAME [--skill new|casual|expert|0..1] [--runs K]\n"
+    std::cerr << "usage: scraprun-autopilot --level N --car NAME [--skill new|casual|expert|hands-off|0..1] [--runs K]\n"
                  "                          [--seed S] [--upgrade Kind=L ...]\n"
                  "       scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]\n"
                  "       (--shots DIR [--quality Q] takes pictures in a window; --trace logs each second)\n";
