@@ -94,10 +94,11 @@ def self_clearance(path, skip=60.0):
     return best
 
 
-def serpentine(x0, x1, z0, gap, passes, rng, extra=False, step=50.0, wiggle=9.0):
+def serpentine(x0, x1, z0, gap, passes, rng, extra=False, step=50.0, wiggle=9.0, calm=0):
     """Control points of a road that sweeps across the terrain `passes` times, `gap` metres
     apart, with a gentle wiggle on each pass and a round turn at each end; `extra` adds a
-    last half pass that climbs away from the rows."""
+    last half pass that climbs away from the rows. The first `calm` points of the first pass
+    keep to the line, so the road runs on where the cars point at the start."""
     pts = []
     n = max(2, int(round((x1 - x0) / step)))
     for k in range(passes):
@@ -107,7 +108,9 @@ def serpentine(x0, x1, z0, gap, passes, rng, extra=False, step=50.0, wiggle=9.0)
             xs.reverse()
         for i, x in enumerate(xs):
             inner = 0 < i < n
-            pts.append((x, z + (rng.uniform(-wiggle, wiggle) if inner else 0.0)))
+            # Drawn even when unused, so calming the start leaves the rest of the road as it was.
+            w = rng.uniform(-wiggle, wiggle) if inner else 0.0
+            pts.append((x, z + (0.0 if k == 0 and i <= calm else w)))
         if k + 1 < passes:
             # The turn's far point, so the curve rounds the end instead of pinching it.
             end = xs[-1]

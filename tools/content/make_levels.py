@@ -46,7 +46,7 @@ LEVELS = [
         terrain=dict(size=300, resolution=188, height=8.0, roughness=0.35, featureSize=95, roadWidth=9.0,
                      roadShoulder=6.0, roadDepth=0.3,
                      colorLow=[0.80, 0.66, 0.45], colorHigh=[0.72, 0.52, 0.33], roadColor=[0.30, 0.27, 0.25]),
-        road=dict(x0=46, x1=254, z0=42, gap=68, passes=3, extra=True),
+        road=dict(x0=46, x1=254, z0=42, gap=68, passes=3, extra=True, calm=2),
         maxGrade=0.12,
         look=dict(sun=[42, -55, 0], sunColour=[1.0, 0.90, 0.72], sunIntensity=1.2,
                   skyZenith=[0.30, 0.50, 0.80], skyHorizon=[0.90, 0.80, 0.62], fogColor=[0.88, 0.78, 0.60],
@@ -146,7 +146,8 @@ FIRST_PICKUP_AHEAD = 18.0  # m in front of the cars: the one a run collects firs
 def road_path(level):
     r = level["road"]
     rng = random.Random(level["seed"] * 7 + 1)
-    return Path(catmull_rom(serpentine(r["x0"], r["x1"], r["z0"], r["gap"], r["passes"], rng, r.get("extra", False)), 8.0))
+    return Path(catmull_rom(serpentine(r["x0"], r["x1"], r["z0"], r["gap"], r["passes"], rng, r.get("extra", False),
+                                           calm=r.get("calm", 0)), 8.0))
 
 
 def choose_seed(level):
@@ -183,6 +184,12 @@ def surroundings(t, ground):
             {"type": "BoxCollider", "size": [w, 1, d], "center": [0, -0.5, 0]}]} for name, x, z, w, d in strips]}
 
 
+def prop(ground, kind, index, x, z, yaw):
+    """A scenery prop sunk to the lowest ground under its footprint, so nothing hangs over a slope."""
+    y = layout.ground_y(ground, x, z, PROP_RADIUS[kind]) - 0.08
+    return {"template": "props/" + kind, "name": "%s%d" % (kind, index), "position": [x, y, z], "rotation": [0, yaw, 0]}
+
+
 def place_props(level, ground, path, rng, taken):
     t = level["terrain"]
     size = t["size"]
@@ -212,13 +219,10 @@ def place_props(level, ground, path, rng, taken):
             break
         else:
             continue
-        # Sunk to the lowest ground under it, so nothing hangs over a slope.
-        y = min(ground.height(px + ox * r, pz + oz * r) for ox, oz in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1))) - 0.08
-        placed.append((kind, px, pz, r, y, rng.uniform(0, 360), path.nearest_s(px, pz)))
+        placed.append((kind, px, pz, r, rng.uniform(0, 360), path.nearest_s(px, pz)))
     # Ordered along the road, so keeping every fourth at low detail still spreads them along it.
-    placed.sort(key=lambda q: q[6])
-    return [{"template": "props/" + kind, "name": "%s%d" % (kind, i), "position": [px, y, pz], "rotation": [0, yaw, 0]}
-            for i, (kind, px, pz, r, y, yaw, _) in enumerate(placed)]
+    placed.sort(key=lambda q: q[5])
+    return [prop(ground, kind, i, px, pz, yaw) for i, (kind, px, pz, _, yaw, _) in enumerate(placed)]
 
 
 def start_dressing(level, ground, path):
@@ -226,11 +230,7 @@ def start_dressing(level, ground, path):
     objs = []
     for i, (kind, lateral, ahead) in enumerate(level["dressing"]):
         x, z, dx, dz = path.at(START_S + ahead)
-        px, pz = x + dz * lateral, z - dx * lateral
-        r = PROP_RADIUS[kind]
-        y = min(ground.height(px + ox * r, pz + oz * r) for ox, oz in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1))) - 0.08
-        objs.append({"template": "props/" + kind, "name": "%s%d" % (kind, i), "position": [px, y, pz],
-                     "rotation": [0, (i * 137 + 40) % 360, 0]})
+        objs.append(prop(ground, kind, i, x + dz * lateral, z - dx * lateral, (i * 137 + 40) % 360))
     return objs
 
 
