@@ -55,7 +55,7 @@ LEVELS = [
                                    "ScrapPile": 6, "Barrels": 6, "TyrePile": 5, "Sign": 4}),
         dressing=[("CarHulk", 10.5, 9), ("Cactus", -10, 3), ("Barrels", -10.5, 17), ("Rock", 11, 27)],
         ramps=1, obstacles=["Barrels", "TyrePile", "Rock", "Barrels"],
-        fuelCans=[(260, 12), (560, 12)],
+        fuelCans=[(340, 16), (660, 16)],
         pickupRows={"Gasoline": 5, "Motor": 4, "Steel": 2, "Capsule": 1, "Brake": 2, "Turbo": 2, "Suspension": 1,
                     "Ammo": 1},
         rowLength=4, firstPickup="Motor", airKind="Brake", hordeKind="Turbo",
