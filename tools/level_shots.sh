@@ -12,24 +12,29 @@ if [ -z "$pilot" ]; then
   pilot=$build/tools/autopilot/scraprun-autopilot
 fi
 export SDL_AUDIODRIVER=dummy
-# One at a time: parallel xvfb-run -a can pick the same display and lose runs.
-for quality in 0 2; do
-  for level in 1 2 3 4; do
-    car=$(sed -n "${level}p" <<<$'Hatchback\nSedan\nPickup\nBugee')
-    xvfb-run -a -s "-screen 0 1280x720x24" "$pilot" --level "$level" --car "$car" --skill new \
-      --shots docs --quality "$quality" >/dev/null
+# Each level's car with the upgrades the new player's career has bought by then
+# (docs/balance.md), so the run lives past half the road for the mid-run picture.
+cars=(Hatchback Sedan Pickup Bugee)
+upgrades=("" "--upgrade Fuel=1" "--upgrade Fuel=1 --upgrade Durability=1" "--upgrade Fuel=1 --upgrade Durability=1")
+# SCRAPRUN_LEVELS / SCRAPRUN_QUALITIES retake only some (default all four levels, qualities 0 2).
+for quality in ${SCRAPRUN_QUALITIES:-0 2}; do
+  for level in ${SCRAPRUN_LEVELS:-1 2 3 4}; do
+    # One at a time: parallel xvfb-run -a can pick the same display and lose runs.
+    # shellcheck disable=SC2086
+    xvfb-run -a -s "-screen 0 1280x720x24" "$pilot" --level "$level" --car "${cars[level - 1]}" --skill new \
+      ${upgrades[level - 1]} --shots docs --quality "$quality" >/dev/null
+    # Smaller files for the repository: a 256-colour palette is plenty for these.
+    if command -v convert >/dev/null; then
+      for f in docs/level"$level"-q"$quality"-*.png; do convert "$f" -colors 256 "PNG8:$f"; done
+    fi
   done
 done
 {
   echo "# Road against ground in the level pictures"
   echo
   echo "Made by \`tools/level_shots.sh\`: the road just ahead of the car against the ground either side at the"
-  echo "same depth, on a straight (\`tools/autopilot/road_contrast.py\`)."
+  echo "same depth, on a straight (\`tools/autopilot/road_contrast.py\`), in the pictures as committed (256 colours)."
   echo
   python3 tools/autopilot/road_contrast.py docs/level[1-4]-q[02]-*.png
 } >docs/level-contrast.md
-# Smaller files for the repository: a 256-colour palette is plenty for these.
-if command -v convert >/dev/null; then
-  for f in docs/level[1-4]-q[02]-*.png; do convert "$f" -colors 256 "PNG8:$f"; done
-fi
 echo "wrote docs/level*-q*.png and docs/level-contrast.md" >&2

@@ -5,7 +5,7 @@ behind the car): the road ahead of the car against the ground either side, at th
   road_contrast.py SHOT.png ...    prints one Markdown table row per picture
 
 Contrast is the luminance ratio (lighter + 0.05) / (darker + 0.05) of the mean colours, and
-the colour difference is CIE76 delta E. Pure Python: the PNGs are 8-bit RGB or RGBA.
+the colour difference is CIE76 delta E. Pure Python: the PNGs are 8-bit RGB, RGBA or palette.
 """
 import math
 import struct
@@ -22,14 +22,16 @@ def read_png(path):
     with open(path, "rb") as f:
         data = f.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width = 8, b"", 0
+    pos, idat, width, palette = 8, b"", 0, None
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "8-bit RGB(A) only"
-            channels = 3 if colour == 2 else 4
+            assert depth == 8 and colour in (2, 3, 6), "8-bit RGB(A) or palette only"
+            channels = {2: 3, 3: 1, 6: 4}[colour]
+        elif kind == b"PLTE":
+            palette = body
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
@@ -54,6 +56,10 @@ def read_png(path):
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(line)
         prev = line
+    if channels == 1:
+        # Palette indices to RGB, so the rest reads every picture alike.
+        rows = [bytearray(b"".join(palette[i * 3:i * 3 + 3] for i in line)) for line in rows]
+        channels = 3
     return width, height, channels, rows
 
 
