@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
+
+#include <unistd.h>
 
 // The one place stb_truetype is compiled; static so nothing clashes with another user.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -127,10 +130,12 @@ bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
     Put(b, _atlasWidth);
     Put(b, _atlasHeight);
     for (std::size_t i = 3; i < _atlas.size(); i += 4) b.push_back(_atlas[i]);  // coverage only
-    // Written aside and renamed, so a reader never sees half a file.
+    // Written aside and renamed, so a reader never sees half a file; the aside name is the
+    // writer's own, as test runs and game windows bake the same font at the same moment.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    const std::string part = file + ".part";
+    const std::string part = file + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
     {
         std::ofstream o(part, std::ios::binary | std::ios::trunc);
         if (!o) return false;
