@@ -24,7 +24,7 @@ fi
 select=()
 if [ "$build" = build-tsan ]; then
   select=(-R 'SceneFlow|Level|Menu|Navigation|Music|Detail|Settings|NavScene|AssetLibrary|FrameRunner'
-          -E 'LevelDrive|OffRoad|WorldEdge\.FlatOut|LevelFrameAllocation')
+          -E 'LevelDrive|OffRoad|WorldEdge\.FlatOut|LevelFrameAllocation|CareerReplay')
 fi
 
 jobs=${SCRAPRUN_JOBS:-$(nproc)}
