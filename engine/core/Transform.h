@@ -22,6 +22,13 @@ public:
     void SetLocalPosition(const glm::vec3& p) { _localPosition = p; Touch(); }
     void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); Touch(); }
     void SetLocalScale(const glm::vec3& s) { _localScale = s; Touch(); }
+    // As given, bit for bit (no renormalising): for copying another transform's local pose.
+    void SetLocalPoseExactly(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+        _localPosition = p;
+        _localRotation = q;
+        _localScale = s;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;            // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
 

@@ -29,6 +29,11 @@ public:
         return it == _factories.end() ? nullptr : it->second();
     }
     bool Has(std::string_view name) const { return _factories.find(name) != _factories.end(); }
+    // nullptr for an unknown name; stays valid, as the registry is filled once at start-up.
+    const Factory* Find(std::string_view name) const {
+        auto it = _factories.find(name);
+        return it == _factories.end() ? nullptr : &it->second;
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (const auto& [name, f] : _factories) out.push_back(name);

@@ -48,6 +48,12 @@ public:
     virtual std::string BindTemplate(const TemplateRef&) { return "not a template reference"; }
     virtual std::string BindAsset(AssetLibrary&, const std::string&) { return "not an asset reference"; }
     virtual void Clear() = 0;
+    // What it points at now (a component reference: its object), for copying a built template.
+    virtual SceneObject* BoundObject() const { return nullptr; }
+    virtual const TemplateRef* BoundTemplate() const { return nullptr; }
+    virtual std::shared_ptr<const void> BoundAsset() const { return nullptr; }
+    // An asset taken from BoundAsset of the same field on a component of the same type.
+    virtual void SetAsset(std::shared_ptr<const void>) {}
 };
 
 class ListField {
@@ -110,6 +116,14 @@ public:
         return {};
     }
     void Clear() override { _ref.Reset(); }
+    SceneObject* BoundObject() const override {
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            return _ref.Get();
+        } else {
+            T* c = _ref.Get();
+            return c ? &c->Object() : nullptr;
+        }
+    }
 
 private:
     static std::string_view TypeNameOf() {
@@ -126,6 +140,7 @@ public:
     std::string_view TargetType() const override { return "template"; }
     std::string BindTemplate(const TemplateRef& t) override { _ref = t; return {}; }
     void Clear() override { _ref = {}; }
+    const TemplateRef* BoundTemplate() const override { return &_ref; }
 
 private:
     TemplateRef& _ref;
@@ -143,6 +158,8 @@ public:
         return _ref ? std::string{} : error;
     }
     void Clear() override { _ref.reset(); }
+    std::shared_ptr<const void> BoundAsset() const override { return _ref; }
+    void SetAsset(std::shared_ptr<const void> asset) override { _ref = std::static_pointer_cast<const T>(asset); }
 
 private:
     std::shared_ptr<const T>& _ref;

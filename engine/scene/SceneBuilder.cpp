@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prototype.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFile.h"
@@ -140,7 +141,7 @@ public:
                 TemplateLibrary& templates = _ctx.build->templates;
                 try {
                     t.def = templates.Get(target);
-                    if (templates.FirstValidation(target)) _ctx.builder->Validate(*t.def);
+                    t.prototype = templates.PrototypeOf(target, *_ctx.builder);
                 } catch (const SceneError& e) {
                     Fail(name, std::string("template \"") + target + "\": " + e.what());
                 }
@@ -247,9 +248,14 @@ void SceneBuilder::Prepare(Scene& scene, const std::vector<PrepareJob>& jobs) co
 
 void SceneBuilder::Validate(const ObjectDef& def) const {
     Scene scratch("validation");  // detached: no physics world or drawing for a dry run
+    BuildDetached(scratch, def);
+}
+
+SceneObject& SceneBuilder::BuildDetached(Scene& scratch, const ObjectDef& def) const {
     std::vector<Record> records;
-    BuildObject(scratch, def, nullptr, nullptr, records, false, true);
+    SceneObject& root = BuildObject(scratch, def, nullptr, nullptr, records, false, true);
     ApplyRecords(scratch, records);
+    return root;
 }
 
 SceneObject& SceneBuilder::Instantiate(Scene& scene, const ObjectDef& def, SceneObject* parent,
@@ -325,6 +331,7 @@ void SceneBuilder::ApplyRecords(Scene& scene, std::vector<Record>& records) cons
 SceneObject& Instantiate(Scene& scene, const TemplateRef& templ, const glm::vec3& position,
                          const glm::quat& rotation, SceneObject* parent) {
     if (!templ.def) throw SceneError("Instantiate: the template reference is not set");
+    if (templ.prototype && templ.prototype->Ready()) return templ.prototype->Instantiate(scene, parent, position, rotation);
     const BuildContext context = BuildContext::Of(scene.GetApp());
     SceneBuilder builder(context);
     return builder.Instantiate(scene, *templ.def, parent, position, rotation);

@@ -33,6 +33,8 @@ public:
 
     // Builds a template into a detached scratch scene to prove it loads. Throws SceneError.
     void Validate(const ObjectDef& def) const;
+    // The same, into `scratch` (detached), returning the template's root there.
+    SceneObject& BuildDetached(Scene& scratch, const ObjectDef& def) const;
 
 private:
     struct Record;

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/scene/Prototype.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -182,6 +184,27 @@ std::shared_ptr<const ObjectDef> TemplateLibrary::Get(const std::string& name) {
     auto def = std::make_shared<ObjectDef>(ParseObject(ParseJson(ReadTextFile(file), file), file, "", *_registry, *this));
     _cache.emplace(name, def);
     return def;
+}
+
+std::shared_ptr<const Prototype> TemplateLibrary::PrototypeOf(const std::string& name, const SceneBuilder& builder) {
+    std::shared_ptr<const ObjectDef> def = Get(name);
+    std::shared_ptr<Prototype> made;
+    {
+        std::lock_guard lock(_mutex);
+        auto [it, fresh] = _prototypes.try_emplace(name);
+        if (!fresh) return it->second;
+        it->second = made = std::make_shared<Prototype>();
+    }
+    // Built without the lock: a slow template holds no one else up. A template met again on the
+    // way (one that copies itself) gets this one, not yet ready.
+    try {
+        made->Fill(builder, *_registry, *def);
+    } catch (...) {
+        std::lock_guard lock(_mutex);
+        _prototypes.erase(name);
+        throw;
+    }
+    return made;
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@
 
 namespace engine {
 
+class Prototype;
+class SceneBuilder;
+
 // Templates by name ("cars/Sedan" is <dir>/cars/Sedan.json), parsed once and shared.
 // Thread-safe.
 class TemplateLibrary {
@@ -22,11 +25,10 @@ public:
         : _directory(std::move(directory)), _registry(&registry) {}
     std::shared_ptr<const ObjectDef> Get(const std::string& name);  // throws SceneError
     const std::string& Directory() const { return _directory; }
-    // True the first time it is asked for `name`: lets a template be proven once.
-    bool FirstValidation(const std::string& name) {
-        std::lock_guard lock(_mutex);
-        return _validated.insert(name).second;
-    }
+    // The template built once by `builder` (which proves it loads) and kept for copies. A
+    // template met again while its own is being built gets that one, not yet Ready. Throws
+    // SceneError; a template that failed is tried again when next asked for.
+    std::shared_ptr<const Prototype> PrototypeOf(const std::string& name, const SceneBuilder& builder);
 
 private:
     std::string _directory;
@@ -34,7 +36,7 @@ private:
     std::recursive_mutex _mutex;
     std::map<std::string, std::shared_ptr<const ObjectDef>> _cache;
     std::set<std::string> _loading;
-    std::set<std::string> _validated;  // catches a template that contains itself
+    std::map<std::string, std::shared_ptr<Prototype>> _prototypes;
 };
 
 // Reads a whole file; throws SceneError naming it when it cannot be read.

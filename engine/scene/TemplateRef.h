@@ -8,10 +8,12 @@
 namespace engine {
 
 struct ObjectDef;
+class Prototype;
 
 struct TemplateRef {
     std::string name;                      // e.g. "enemies/RobotBullet"
     std::shared_ptr<const ObjectDef> def;  // parsed and validated when the reference was bound
+    std::shared_ptr<const Prototype> prototype;  // built from def once; what copies are made from
     bool IsSet() const { return def != nullptr; }
 };
 

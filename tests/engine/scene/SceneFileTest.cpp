@@ -1,6 +1,11 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "engine/scene/FieldProbe.h"
+#include "engine/scene/Prototype.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
@@ -214,4 +219,85 @@ TEST_F(SceneFiles, BackgroundLoadBuildsOffTheMainThreadAndTakesOverAtTheFrameEnd
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_EQ(app.Active()->Name(), "Second");
+}
+
+namespace {
+
+// Every declared field of each Probe in a copy, as text, with references as paths from the
+// copy's root, plus each object's name, tag, flag and local pose: two copies of one template
+// agree on this exactly when they were set up alike.
+std::string Describe(const engine::SceneObject& root) {
+    std::string out;
+    std::vector<const engine::SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        const engine::SceneObject* o = todo.back();
+        todo.pop_back();
+        const engine::Transform& t = o->GetTransform();
+        const glm::vec3 p = t.LocalPosition(), s = t.LocalScale();
+        const glm::quat q = t.LocalRotation();
+        out += o->Path() + " [" + o->Tag() + "] " + (o->ActiveSelf() ? "on" : "off");
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z}) out += " " + std::to_string(v);
+        out += "\n";
+        for (const auto& c : o->Components()) {
+            out += "  " + std::string(c->TypeName());
+            for (const char* field : {"speed", "count", "flag", "label", "offset", "car", "target", "probe", "targets"})
+                if (auto text = engine::FieldAsText(*c, field)) out += " " + std::string(field) + "=" + *text;
+            if (auto* probe = dynamic_cast<const Probe*>(c.get())) out += " spawn=" + probe->spawn.name;
+            out += "\n";
+        }
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) todo.push_back(*it);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A template is built once when a scene refers to it; copies at run time come from that build
+// and match what building the template's definition again gives, field for field.
+TEST_F(SceneFiles, RunTimeCopiesComeFromTheTemplateBuiltOnceAndMatchAFreshBuild) {
+    dir.Write("templates/things/Wheel.json", R"({
+      "name": "Wheel", "rotation": [0, 0, 90],
+      "components": [{"type": "Probe", "speed": 2, "label": "round", "target": "/"}]
+    })");
+    dir.Write("templates/things/Rover.json", R"({
+      "name": "Rover", "tag": "Vehicle", "scale": [1, 2, 1],
+      "components": [{"type": "Probe", "speed": 7.25, "count": -3, "flag": true, "label": "rover",
+                      "offset": [1, 2, 3], "car": "Pickup", "target": "Body/Lamp", "probe": "Body",
+                      "targets": ["/", "Body", null, "Left"], "spawn": "things/Rover"}],
+      "children": [
+        {"name": "Body", "position": [0, 1, 0], "rotation": [10, 20, 30],
+         "components": [{"type": "Probe", "target": ".."}],
+         "children": [{"name": "Lamp", "active": false, "components": [{"type": "Needy", "must": 4}]}]},
+        {"template": "things/Wheel", "name": "Left", "position": [-1, 0, 0],
+         "set": {"#Probe": {"count": 5, "probe": "/"}}}
+      ]
+    })");
+    ASSERT_EQ(Load("Garage", R"({"objects": [
+        {"name": "Spawner", "components": [{"type": "Probe", "spawn": "things/Rover"}]}]})"), "");
+    engine::Scene& scene = app.Open("Garage");
+    const engine::TemplateRef& rover = scene.Find("Spawner")->GetComponent<Probe>()->spawn;
+    ASSERT_TRUE(rover.prototype);
+    ASSERT_TRUE(rover.prototype->Ready());
+
+    const glm::quat turn = engine::EulerDegrees({0, 45, 0});
+    engine::SceneObject& copy = engine::Instantiate(scene, rover, {3, 0, 4}, turn);
+    const engine::BuildContext context = engine::BuildContext::Of(app.App());
+    engine::SceneObject& fresh = engine::SceneBuilder(context).Instantiate(scene, *rover.def, nullptr, glm::vec3(3, 0, 4), turn);
+    EXPECT_EQ(Describe(copy), Describe(fresh));
+    EXPECT_EQ(copy.GetTransform().Position(), fresh.GetTransform().Position());
+
+    // References land inside the copy, and the copy refers to its own template for the next one.
+    auto* top = copy.GetComponent<Probe>();
+    EXPECT_EQ(top->target.Get(), copy.Find("Body/Lamp"));
+    EXPECT_EQ(top->probe.Get(), copy.Find("Body")->GetComponent<Probe>());
+    ASSERT_EQ(top->targets.size(), 4u);
+    EXPECT_EQ(top->targets[0].Get(), &copy);
+    EXPECT_EQ(top->targets[2].Get(), nullptr);
+    EXPECT_EQ(copy.Find("Left")->GetComponent<Probe>()->count, 5) << "changes made where the template is used";
+    EXPECT_FALSE(copy.Find("Body/Lamp")->ActiveSelf());
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(copy.Find("Body/Lamp")->GetComponent<Needy>()->must, 4.0f);
+    EXPECT_EQ(top->spawn.prototype, rover.prototype) << "a template that copies itself";
+    engine::SceneObject& again = engine::Instantiate(scene, top->spawn, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(again.Find("Body/Lamp")->GetComponent<Needy>()->must, 4.0f) << "a copy of a copy";
 }
