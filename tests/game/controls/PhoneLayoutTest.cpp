@@ -44,6 +44,13 @@ protected:
         App().screenHeight = h;
     }
     std::vector<engine::UiSystem::PressTarget> Targets() { return Scene().GetSystem<engine::UiSystem>()->PressTargets(); }
+    static void ExpectFingerSized(const std::vector<engine::UiSystem::PressTarget>& targets) {
+        for (const auto& t : targets) {
+            const glm::vec2 mm = (t.max - t.min) / PhonePixelsPerMm;
+            EXPECT_GE(mm.x, FingerMm) << t.handler->Name() << " is " << mm.x << " mm wide";
+            EXPECT_GE(mm.y, FingerMm) << t.handler->Name() << " is " << mm.y << " mm tall";
+        }
+    }
     Box BoxOf(const std::string& path) {
         auto* rt = Find(path).GetComponent<engine::RectTransform>();
         if (!rt || !rt->HasLayout()) throw std::runtime_error("not laid out: " + path);
@@ -75,11 +82,7 @@ TEST_F(PhoneLayout, EveryTouchTargetOfTheLevelIsAtLeastNineMillimetres) {
         Frame();
         const auto targets = Targets();
         ASSERT_GT(targets.size(), 3u);
-        for (const auto& t : targets) {
-            const glm::vec2 mm = (t.max - t.min) / PhonePixelsPerMm;
-            EXPECT_GE(mm.x, FingerMm) << t.handler->Name() << " is " << mm.x << " mm wide";
-            EXPECT_GE(mm.y, FingerMm) << t.handler->Name() << " is " << mm.y << " mm tall";
-        }
+        ExpectFingerSized(targets);
     }
 }
 
@@ -98,11 +101,7 @@ TEST_F(PhoneLayout, EveryTouchTargetOfTheMenusAndTheGarageIsAtLeastNineMillimetr
         Frame();
         const auto targets = Targets();
         ASSERT_GT(targets.size(), 1u);
-        for (const auto& t : targets) {
-            const glm::vec2 mm = (t.max - t.min) / PhonePixelsPerMm;
-            EXPECT_GE(mm.x, FingerMm) << t.handler->Name() << " is " << mm.x << " mm wide";
-            EXPECT_GE(mm.y, FingerMm) << t.handler->Name() << " is " << mm.y << " mm tall";
-        }
+        ExpectFingerSized(targets);
     }
 }
 
