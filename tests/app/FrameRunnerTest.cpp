@@ -9,42 +9,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
+#include "tests/support/StubRenderer.h"
 #include "tests/support/TestApp.h"
 
 namespace {
 
 // Draws nothing; tells the test when a frame is presented.
-class PresentProbe final : public engine::Renderer {
+class PresentProbe final : public test::StubRenderer {
 public:
     std::function<void()> onPresent;
 
-    engine::MeshId CreateMesh(const engine::MeshData&) override { return {}; }
-    void DestroyMesh(engine::MeshId) override {}
-    engine::TextureId CreateTexture(std::span<const std::uint8_t>, int, int, engine::TextureFilter,
-                                    engine::TextureWrap) override {
-        return {};
-    }
-    void DestroyTexture(engine::TextureId) override {}
-    bool IsAlive(engine::MeshId) const override { return false; }
-    bool IsAlive(engine::TextureId) const override { return false; }
-    void BeginFrame(const engine::FrameSettings&) override {}
-    void SetCamera(const engine::Camera&) override {}
-    void SetDirectionalLight(const engine::DirectionalLight&) override {}
-    void AddPointLight(const engine::PointLight&) override {}
-    void AddSpotLight(const engine::SpotLight&) override {}
-    void Submit(engine::MeshId, const engine::Material&, const glm::mat4&, bool) override {}
-    void SubmitBillboards(const engine::BillboardBatch&) override {}
-    void DrawQuad2D(const engine::Quad2D&) override {}
     void EndFrame() override {
         if (onPresent) onPresent();
     }
-    engine::RenderStatus ScreenshotToPng(const std::string&) override { return engine::RenderStatus::Ok(); }
-    glm::ivec2 DrawableSize() const override { return {1280, 720}; }
-    const engine::FrameStats& LastFrameStats() const override { return _stats; }
-
-private:
-    engine::FrameStats _stats;
 };
 
 // Writes down, per frame, the key and pointer edges the frame saw.

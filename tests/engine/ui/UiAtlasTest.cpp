@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAtlas.h"
+#include "tests/support/StubRenderer.h"
 
 namespace uitest {
 namespace {
@@ -19,7 +20,7 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 // Keeps every texture's pixels on the CPU and every 2D quad drawn, so what the atlas holds
 // and what the UI hands over can be read back.
-class PixelRenderer final : public engine::Renderer {
+class PixelRenderer final : public test::StubRenderer {
 public:
     struct Tex {
         int w = 0, h = 0;
@@ -35,8 +36,7 @@ public:
         }
     };
 
-    engine::MeshId CreateMesh(const engine::MeshData&) override { return {}; }
-    void DestroyMesh(engine::MeshId) override {}
+    using test::StubRenderer::IsAlive;
     TextureId CreateTexture(std::span<const std::uint8_t> rgba8, int width, int height, engine::TextureFilter,
                             engine::TextureWrap) override {
         const TextureId id{static_cast<std::uint32_t>(textures.size() + 1), 1};
@@ -44,7 +44,6 @@ public:
         return id;
     }
     void DestroyTexture(TextureId id) override { textures.erase(id.index); }
-    bool IsAlive(engine::MeshId) const override { return false; }
     bool IsAlive(TextureId id) const override { return textures.count(id.index) != 0; }
     bool UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
                        int height) override {
@@ -57,22 +56,11 @@ public:
         return true;
     }
     void BeginFrame(const engine::FrameSettings&) override { quads.clear(); }
-    void SetCamera(const engine::Camera&) override {}
-    void SetDirectionalLight(const engine::DirectionalLight&) override {}
-    void AddPointLight(const engine::PointLight&) override {}
-    void AddSpotLight(const engine::SpotLight&) override {}
-    void Submit(engine::MeshId, const engine::Material&, const glm::mat4&, bool) override {}
-    void SubmitBillboards(const engine::BillboardBatch&) override {}
     void DrawQuad2D(const engine::Quad2D& q) override { quads.push_back(q); }
-    void EndFrame() override {}
-    engine::RenderStatus ScreenshotToPng(const std::string&) override { return engine::RenderStatus::Error("none"); }
-    glm::ivec2 DrawableSize() const override { return {1280, 720}; }
-    const engine::FrameStats& LastFrameStats() const override { return stats; }
 
     std::map<std::uint32_t, Tex> textures;
     std::vector<engine::Quad2D> quads;
     int updates = 0;
-    engine::FrameStats stats;
 };
 
 // A picture whose every pixel differs from the others.
