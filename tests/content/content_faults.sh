@@ -4,12 +4,7 @@
 #   missing_enemy_template_fails the level generator stops when an enemy template is missing
 set -uo pipefail
 case=$1
-root=$(cd "$2" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/tools"
-cp -r "$root/tools/content" "$work/tools/content"
-cp -r "$root/assets" "$work/assets"
+. "$2/tools/content/copy_aside.sh" "$2"
 
 case $case in
   hand_edit_is_caught)

@@ -5,13 +5,7 @@
 # Needs SCRAPRUN_TERRAIN (the built scraprun-terrain) or a build it can make.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "${1:-$here/../..}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-mkdir -p "$work/tools"
-cp -r "$root/tools/content" "$work/tools/content"
-cp -r "$root/assets" "$work/assets"
+. "$here/copy_aside.sh" "${1:-$here/../..}"
 export SCRAPRUN_BUILD=${SCRAPRUN_BUILD:-$root/build}
 if ! "$work/tools/content/regenerate.sh" >"$work/log" 2>&1; then
   cat "$work/log" >&2
