@@ -75,14 +75,6 @@ float GroundUnder(TestApp& app, const glm::vec3& p) {
 
 std::string CarName(game::Vehicles car) { return std::string(DescribeEnum(car).Name(static_cast<int>(car))); }
 
-void ResetDrivingInputs() {
-    game::Vehicle::HorizontalInput = 0.0f;
-    game::Vehicle::Gas = false;
-    game::Vehicle::Brake = false;
-    game::Vehicle::BoostParam = false;
-    game::Vehicle::RotationInput = 0.0f;
-}
-
 void ContactLog::OnCollisionBegin(const engine::Collision& c) {
     engine::SceneObject& other = c.Other();
     if (other.CompareTag("Enemy")) return;
@@ -183,7 +175,7 @@ void Driver::Frames(int n) {
 }
 
 game::Vehicle& OpenWithCar(TestApp& app, const std::string& sceneName, game::Vehicles car, int level) {
-    ResetDrivingInputs();
+    game::Vehicle::ResetInputs();
     game::GameController::CurrentPlayingCar = static_cast<int>(car);
     game::GameController::CurrentPlayingLevel = level;
     engine::Scene& scene = app.Open(sceneName);
@@ -198,7 +190,7 @@ game::Vehicle& OpenWithCar(TestApp& app, const std::string& sceneName, game::Veh
 }
 
 game::Vehicle& OpenFlatField(TestApp& app, game::Vehicles car) {
-    ResetDrivingInputs();
+    game::Vehicle::ResetInputs();
     game::GameController::CurrentPlayingCar = static_cast<int>(car);
     engine::Scene& scene = app.OpenEmpty("FlatField");
     engine::SceneObject& ground = scene.CreateObject("Ground");

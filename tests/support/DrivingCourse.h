@@ -24,8 +24,6 @@ inline constexpr game::Vehicles kAllCars[] = {
 
 std::string CarName(game::Vehicles car);
 
-void ResetDrivingInputs();
-
 // Every crash the car's body takes: anything but an enemy, as the car itself counts them.
 class ContactLog final : public engine::Behaviour {
 public:

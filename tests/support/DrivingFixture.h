@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/progress/GameController.h"
+#include "game/vehicle/Vehicle.h"
 #include "tests/support/DrivingCourse.h"
 #include "tests/support/TestApp.h"
 
@@ -12,9 +13,9 @@ namespace test {
 
 class DrivingFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ResetDrivingInputs(); }
+    void SetUp() override { game::Vehicle::ResetInputs(); }
     void TearDown() override {
-        ResetDrivingInputs();
+        game::Vehicle::ResetInputs();
         game::GameController::CurrentPlayingCar = 1;
         game::GameController::CurrentPlayingLevel = 1;
     }

@@ -19,19 +19,11 @@
 
 namespace test {
 
-inline void ResetCarInputs() {
-    game::Vehicle::HorizontalInput = 0.0f;
-    game::Vehicle::Gas = false;
-    game::Vehicle::Brake = false;
-    game::Vehicle::BoostParam = false;
-    game::Vehicle::RotationInput = 0.0f;
-}
-
 class ControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetCarInputs(); }
+    void SetUp() override { game::Vehicle::ResetInputs(); }
     void TearDown() override {
-        ResetCarInputs();
+        game::Vehicle::ResetInputs();
         game::GameController::CurrentPlayingCar = 1;
     }
 

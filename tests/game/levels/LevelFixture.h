@@ -11,24 +11,14 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <gtest/gtest.h>
-
 #include "engine/core/Scene.h"
 #include "engine/terrain/Terrain.h"
 #include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
-#include "tests/support/TestApp.h"
+#include "tests/support/DrivingFixture.h"
 
 namespace test {
-
-inline void ResetCarInputs() {
-    game::Vehicle::HorizontalInput = 0.0f;
-    game::Vehicle::Gas = false;
-    game::Vehicle::Brake = false;
-    game::Vehicle::BoostParam = false;
-    game::Vehicle::RotationInput = 0.0f;
-}
 
 // The road's centre line in world metres, with arc-length lookups.
 class RoadLine {
@@ -74,15 +64,8 @@ private:
 
 inline glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
-class LevelScene : public ::testing::Test {
+class LevelScene : public DrivingFixture {
 protected:
-    void SetUp() override { ResetCarInputs(); }
-    void TearDown() override {
-        ResetCarInputs();
-        game::GameController::CurrentPlayingCar = 1;
-        game::GameController::CurrentPlayingLevel = 1;
-    }
-
     // Opens level `number` with `car`, keyboard off (tests write the inputs), after its
     // creation frame.
     engine::Scene& Open(int number, game::Vehicles car) {
@@ -109,7 +92,6 @@ protected:
         return *o;
     }
 
-    TestApp app;
     engine::Terrain* terrain = nullptr;
     RoadLine road;
 };

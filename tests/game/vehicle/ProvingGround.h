@@ -1,32 +1,16 @@
 #pragma once
-// The proving ground with one chosen car, stepped headless; inputs reset around each test.
-
-#include <gtest/gtest.h>
+// The proving ground with one chosen car, stepped headless; inputs, car and level reset around each test (DrivingFixture).
 
 #include "engine/physics/PhysicsComponents.h"
 #include "game/controls/DesktopControls.h"
 #include "game/progress/GameController.h"
 #include "game/vehicle/Vehicle.h"
-#include "tests/support/TestApp.h"
+#include "tests/support/DrivingFixture.h"
 
 namespace test {
 
-inline void ResetInputs() {
-    game::Vehicle::HorizontalInput = 0.0f;
-    game::Vehicle::Gas = false;
-    game::Vehicle::Brake = false;
-    game::Vehicle::BoostParam = false;
-    game::Vehicle::RotationInput = 0.0f;
-}
-
-class ProvingGround : public ::testing::Test {
+class ProvingGround : public DrivingFixture {
 protected:
-    void SetUp() override { ResetInputs(); }
-    void TearDown() override {
-        ResetInputs();
-        game::GameController::CurrentPlayingCar = 1;
-    }
-
     // Opens the proving ground with `car` and lets it settle on its wheels.
     game::Vehicle& Open(game::Vehicles car, double settleSeconds = 1.0) {
         game::GameController::CurrentPlayingCar = static_cast<int>(car);
@@ -53,8 +37,6 @@ protected:
         const double dt = app.App().time.fixedDeltaTime;
         app.RunFrames(n, dt);
     }
-
-    TestApp app;
 };
 
 }  // namespace test
