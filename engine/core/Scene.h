@@ -58,18 +58,12 @@ public:
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
         for (SceneObject* root : _roots) root->GetComponentsInChildren(out, includeInactive);
     }
-    // The first active-and-enabled behaviour (or active component) of type T.
+    // The first active-and-enabled behaviour (or active component) of type T, in FindAll's
+    // order. Walks the tree in place: creation steps call it, and those run mid-level.
     template <class T>
     T* FindFirstActive() const {
-        std::vector<T*> all;
-        FindAll(all, false);
-        for (T* t : all) {
-            if constexpr (std::is_base_of_v<Behaviour, T>) {
-                if (t->IsActiveAndEnabled()) return t;
-            } else {
-                return t;
-            }
-        }
+        for (SceneObject* root : _roots)
+            if (T* t = FirstActiveIn<T>(*root)) return t;
         return nullptr;
     }
 
@@ -139,6 +133,22 @@ public:
     void RemoveRoot(SceneObject& o);
 
 private:
+    template <class T>
+    static T* FirstActiveIn(const SceneObject& object) {
+        if (!object.ActiveInHierarchy()) return nullptr;
+        for (const auto& c : object.Components()) {
+            T* t = dynamic_cast<T*>(c.get());
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (t && t->IsActiveAndEnabled()) return t;
+            } else {
+                if (t) return t;
+            }
+        }
+        for (SceneObject* child : object.Children())
+            if (T* t = FirstActiveIn<T>(*child)) return t;
+        return nullptr;
+    }
+
     struct Running {
         Behaviour* owner;
         ObjectId ownerId;

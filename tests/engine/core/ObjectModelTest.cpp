@@ -122,6 +122,10 @@ TEST_F(ObjectModel, FindsComponentsOnChildrenAndParentsInOrder) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], &ra1);
     EXPECT_EQ(scene.FindFirstActive<Recorder>(), &rb);
+    rb.SetEnabled(false);
+    EXPECT_EQ(scene.FindFirstActive<Recorder>(), nullptr) << "a disabled behaviour is not active";
+    a.SetActive(true);
+    EXPECT_EQ(scene.FindFirstActive<Recorder>(), &ra1);
 }
 
 TEST_F(ObjectModel, ComponentAddedAtRunTimeStartsAtOnce) {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/Entity.h"
+#include "game/vehicle/Vehicle.h"
 #include "tests/support/CountedNew.h"
 #include "tests/support/TestApp.h"
 
@@ -46,6 +47,11 @@ TEST(LevelFrameAllocation, FramesOfLevel4WithEveryEnemyChasingAllocateNothing) {
     long frames = 0;
     for (long n : perFrame) frames += n > 0 ? 1 : 0;
     EXPECT_EQ(test::Allocations() - before, 0) << "allocations in " << frames << " of 600 frames";
+
+    // Creation steps mid-level (an enemy, a HUD readout) look the car up this way.
+    const long lookup = test::Allocations();
+    EXPECT_NE(level.FindFirstActive<game::Vehicle>(), nullptr);
+    EXPECT_EQ(test::Allocations() - lookup, 0) << "finding the car allocates";
 }
 
 }  // namespace
