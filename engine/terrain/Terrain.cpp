@@ -52,6 +52,8 @@ void Terrain::Reflect(FieldVisitor& f) {
     f.Field("roadWidth", roadWidth, {.unit = "m", .min = 0});
     f.Field("roadShoulder", roadShoulder, {.unit = "m", .min = 0});
     f.Field("roadDepth", roadDepth, {.unit = "m"});
+    f.Field("cuts", cuts);
+    f.Field("cutWidth", cutWidth, {.unit = "m", .min = 0});
     f.Field("rimHeight", rimHeight, {.unit = "m", .min = 0});
     f.Field("rimWidth", rimWidth, {.unit = "m", .min = 0.01});
     f.Field("colorLow", colorLow);
@@ -60,13 +62,24 @@ void Terrain::Reflect(FieldVisitor& f) {
 }
 
 float Terrain::RoadWeight(float x, float z) const {
-    if (road.size() < 2) return 0.0f;
-    float d = 1e9f;
-    for (size_t i = 0; i + 1 < road.size(); ++i) d = std::min(d, DistanceToSegment({x, z}, road[i], road[i + 1]));
-    const float half = roadWidth * 0.5f;
-    if (d <= half) return 1.0f;
-    if (roadShoulder <= 0.0f) return 0.0f;
-    return 1.0f - Smooth(std::clamp((d - half) / roadShoulder, 0.0f, 1.0f));
+    // 1 on the flat part, easing to 0 across the shoulder.
+    auto weight = [this](float d, float half) {
+        if (d <= half) return 1.0f;
+        if (roadShoulder <= 0.0f) return 0.0f;
+        return 1.0f - Smooth(std::clamp((d - half) / roadShoulder, 0.0f, 1.0f));
+    };
+    float w = 0.0f;
+    if (road.size() >= 2) {
+        float d = 1e9f;
+        for (size_t i = 0; i + 1 < road.size(); ++i) d = std::min(d, DistanceToSegment({x, z}, road[i], road[i + 1]));
+        w = weight(d, roadWidth * 0.5f);
+    }
+    if (w < 1.0f && cuts.size() >= 2) {
+        float d = 1e9f;
+        for (size_t i = 0; i + 1 < cuts.size(); i += 2) d = std::min(d, DistanceToSegment({x, z}, cuts[i], cuts[i + 1]));
+        w = std::max(w, weight(d, cutWidth * 0.5f));
+    }
+    return w;
 }
 
 float Terrain::RimLift(float x, float z) const {

@@ -31,6 +31,11 @@ public:
     float roadWidth = 8.0f;       // m, flat part [>= 0]
     float roadShoulder = 6.0f;    // m over which the road blends into the hills [>= 0]
     float roadDepth = 0.3f;       // m the road sits below its surroundings
+    // Short cuts off the road: pairs of terrain-local (x, z) points, each pair a straight track
+    // cutWidth wide, carved and painted like the road (with its shoulder) but not part of it,
+    // so the road's centre line, which puts cars back and guides drivers, stays one line.
+    std::vector<glm::vec2> cuts;
+    float cutWidth = 6.0f;        // m, flat part [>= 0]
     // The playfield's edge: within rimWidth of the square's sides the ground rises, first in
     // a low berm a car can see and drive up, then in a cliff it cannot, rimHeight in all. A
     // terrain with a rim bounds the world (WorldBounds); 0 leaves the ground as it is.
@@ -46,7 +51,7 @@ public:
     float HeightAtLocal(float x, float z);
     // World height under a world point.
     float HeightAt(const glm::vec3& world);
-    // How much of the road is at this sample, 0..1 (for colouring).
+    // How much of the road or a short cut is at this sample, 0..1 (for colouring).
     float RoadWeight(float x, float z) const;
     // Height the rim adds at terrain-local (x, z).
     float RimLift(float x, float z) const;

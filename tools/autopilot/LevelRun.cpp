@@ -94,7 +94,8 @@ RunReport RunLevel(Session& session, const RunConfig& config) {
     engine::SceneObject* endScreen = scene->Find("EndScreen");
     if (!terrain || !car || !endScreen)
         throw std::runtime_error("autopilot: " + name + " lacks " + (!terrain ? "a terrain" : !car ? "an active car" : "an end screen") + "\n" + session.Log());
-    const RoadPath road(*terrain);
+    const RoadPath road(*terrain, config.takeCuts);
+    r.tookCuts = config.takeCuts;
     r.roadLength = road.Length();
     AutoDriver driver(road, terrain->roadWidth, config.skill, config.seed);
     driver.Survey(*scene);
@@ -182,7 +183,7 @@ RunReport RunLevel(Session& session, const RunConfig& config) {
 
 std::string RunReport::Json() const {
     nlohmann::json j = {
-        {"level", level}, {"car", car}, {"skill", skill}, {"upgrades", upgrades}, {"seed", seed},
+        {"level", level}, {"car", car}, {"skill", skill}, {"upgrades", upgrades}, {"seed", seed}, {"cuts", tookCuts},
         {"outcome", outcome}, {"seconds", std::round(seconds * 10.0f) / 10.0f}, {"metres", std::round(metres)},
         {"roadLength", std::round(roadLength)}, {"fuelLeft", std::round(fuelLeft * 100.0f)},
         {"healthLeft", std::round(healthLeft * 100.0f)}, {"enemies", enemies}, {"met", met}, {"chased", chased},

@@ -47,6 +47,7 @@ struct RunConfig {
     double maxSeconds = 300.0;
     // Saved upgrade levels to set before the run; empty in a career (it buys its own).
     std::map<game::UpgradeType, int> upgrades;
+    bool takeCuts = false;          // drives the short cuts instead of the road round them
     std::ostream* trace = nullptr;  // a line every second: time, place, speed, fuel, health
     // With a window: PNGs <shots>/level<N>-q<quality>-start.png and -mid.png, taken on a
     // straight after the start and past the road's half.
@@ -57,6 +58,7 @@ struct RunConfig {
 struct RunReport {
     int level = 0;
     std::string car, skill, upgrades;  // upgrades as "Fuel 1, Durability 1" or "none"
+    bool tookCuts = false;
     unsigned seed = 0;
     std::string outcome;  // finish, fuel, health, stuck, time (or pictures, once both are taken)
     float seconds = 0.0f, metres = 0.0f, roadLength = 0.0f;

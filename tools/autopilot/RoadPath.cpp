@@ -10,12 +10,47 @@
 
 namespace autopilot {
 
-RoadPath::RoadPath(engine::Terrain& terrain) {
+RoadPath::RoadPath(engine::Terrain& terrain, bool takeCuts) {
     const glm::vec3 corner = terrain.GetTransform().Position();
     for (const glm::vec2& p : terrain.road) _points.push_back({corner.x + p.x, corner.z + p.y});
     if (_points.empty()) return;
-    _s.push_back(0.0f);
-    for (size_t i = 1; i < _points.size(); ++i) _s.push_back(_s.back() + glm::length(_points[i] - _points[i - 1]));
+    auto measure = [this] {
+        _s.assign(1, 0.0f);
+        for (size_t i = 1; i < _points.size(); ++i) _s.push_back(_s.back() + glm::length(_points[i] - _points[i - 1]));
+    };
+    measure();
+    if (!takeCuts) return;
+    // Each cut is two legs, mouth-apex and apex-end; splice it in place of the road between
+    // its mouth and its end (in the order they come along the road).
+    struct Splice {
+        float from, to;
+        glm::vec2 mouth, apex, end;
+    };
+    std::vector<Splice> cuts;
+    for (size_t i = 0; i + 3 < terrain.cuts.size(); i += 4) {
+        const glm::vec2 off(corner.x, corner.z);
+        Splice c{0.0f, 0.0f, terrain.cuts[i] + off, terrain.cuts[i + 1] + off, terrain.cuts[i + 3] + off};
+        c.from = Project(c.mouth, 0.0f, -1.0f);
+        c.to = Project(c.end, 0.0f, -1.0f);
+        if (c.to > c.from) cuts.push_back(c);
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const Splice& a, const Splice& b) { return a.from < b.from; });
+    std::vector<glm::vec2> line;
+    size_t next = 0;
+    for (size_t i = 0; i < _points.size(); ++i) {
+        while (next < cuts.size() && _s[i] > cuts[next].to) ++next;
+        if (next < cuts.size() && _s[i] >= cuts[next].from) {
+            if (_s[i] <= cuts[next].to) {
+                line.insert(line.end(), {cuts[next].mouth, cuts[next].apex, cuts[next].end});
+                while (i + 1 < _points.size() && _s[i + 1] <= cuts[next].to) ++i;
+                ++next;
+            }
+            continue;
+        }
+        line.push_back(_points[i]);
+    }
+    _points = std::move(line);
+    measure();
 }
 
 glm::vec2 RoadPath::At(float s) const {

@@ -16,7 +16,9 @@ namespace autopilot {
 class RoadPath {
 public:
     RoadPath() = default;
-    explicit RoadPath(engine::Terrain& terrain);
+    // `takeCuts`: the line leaves the road by each of the terrain's short cuts and rejoins it
+    // at the cut's end, so a driver that follows it takes them.
+    explicit RoadPath(engine::Terrain& terrain, bool takeCuts = false);
 
     float Length() const { return _s.empty() ? 0.0f : _s.back(); }
     glm::vec2 At(float s) const;

@@ -4,6 +4,7 @@
 //   scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]
 //   --shots DIR [--quality Q]: in a 640x360 window, pictures at the start and mid-run
 //   --trace: a line a second on stderr
+//   --cuts: takes the levels' short cuts instead of the road round them
 // A career line also carries "attempt" and "bought" (the upgrades bought before the run).
 
 #include <cstdio>
@@ -20,7 +21,8 @@ int Usage() {
     std::cerr << "usage: scraprun-autopilot --level N --car NAME [--skill new|casual|expert|hands-off|0..1] [--runs K]\n"
                  "                          [--seed S] [--upgrade Kind=L ...]\n"
                  "       scraprun-autopilot --career [--skill ...] [--seed S] [--no-upgrades]\n"
-                 "       (--shots DIR [--quality Q] takes pictures in a window; --trace logs each second)\n";
+                 "       (--shots DIR [--quality Q] takes pictures in a window; --trace logs each second;\n"
+                 "        --cuts takes the short cuts)\n";
     return 2;
 }
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
             config.shots = next();
         } else if (a == "--quality") {
             config.quality = std::atoi(next().c_str());
+        } else if (a == "--cuts") {
+            config.takeCuts = true;
         } else if (a == "--trace") {
             config.trace = &std::cerr;
         } else if (a == "--no-upgrades") {

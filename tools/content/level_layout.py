@@ -237,3 +237,125 @@ def place_enemies(level, ground, path, rng, templates, props, first_s, last_s):
             rx, rz, _ = point(path, s, 0.0)
             put(kind, "%s%d" % (kind, i), x, z, yaw_of(rx - x, rz - z))
     return objs, hordes
+
+
+# --- Short cuts ---
+
+CUT_WIDTH = 6.0      # m, the flat part of a short cut (the road's shoulder blends it in)
+# How far from the mouths' midpoint towards the hairpin's far point a cut bends: about a third
+# splits the half turn into three even corners (off the road, at the bend, back on).
+CUT_APEX = 0.33
+# Where along a cut its obstacles stand, as fractions of its length: on the legs, never at the
+# bend, where a car's line crosses the whole width.
+CUT_OBSTACLE_AT = (0.28, 0.74, 0.15, 0.86)
+
+
+def segment_point(a, b, u):
+    d = math.dist(a, b)
+    dx, dz = (b[0] - a[0]) / d, (b[1] - a[1]) / d
+    return a[0] + dx * u, a[1] + dz * u, dx, dz
+
+
+class Cut:
+    """A short cut across the inside of a hairpin: off the road at s0, two straight legs over
+    open ground by `apex`, back onto the road at s1."""
+
+    def __init__(self, path, s0, s1, apex):
+        self.s0, self.s1 = s0, s1
+        self.a, self.c, self.apex = path.at(s0)[:2], path.at(s1)[:2], apex
+        self.legs = [(self.a, apex), (apex, self.c)]
+        self.length = sum(math.dist(p, q) for p, q in self.legs)
+        self.saves = (s1 - s0) - self.length
+
+    def at(self, u):
+        """(x, z, dx, dz) `u` metres along the cut from its mouth."""
+        first = math.dist(*self.legs[0])
+        return segment_point(*self.legs[0], u) if u <= first else segment_point(*self.legs[1], u - first)
+
+    def point(self, u, lateral):
+        x, z, dx, dz = self.at(u)
+        return x + dz * lateral, z - dx * lateral, yaw_of(dx, dz)
+
+    def distance(self, x, z):
+        from terrain_tool import segment_distance
+        return min(segment_distance(x, z, p, q) for p, q in self.legs)
+
+    def terrain_points(self):
+        return [list(p) for leg in self.legs for p in leg]
+
+
+def plan_cuts(level, path):
+    """The level's short cuts, one across each hairpin it names (0 = the first turn). A hairpin's
+    far point is where the serpentine puts it; the cut leaves `cutReach` metres before it."""
+    r = level["road"]
+    cuts = []
+    for k in level.get("cuts", []):
+        east = k % 2 == 0
+        far = (r["x1"] + 0.42 * r["gap"] if east else r["x0"] - 0.42 * r["gap"], r["z0"] + (k + 0.5) * r["gap"])
+        s_far = path.nearest_s(*far)
+        reach = level.get("cutReach", 75.0)
+        a, c = path.at(s_far - reach), path.at(s_far + reach)
+        mx, mz = (a[0] + c[0]) / 2, (a[1] + c[1]) / 2
+        cuts.append(Cut(path, s_far - reach, s_far + reach, (mx + (far[0] - mx) * CUT_APEX, mz + (far[1] - mz) * CUT_APEX)))
+    return cuts
+
+
+def cut_grade(ground, cut, step=4.0):
+    """Steepest slope along a cut's flat part."""
+    grade, u = 0.0, 0.0
+    while u + step <= cut.length:
+        x, z, _, _ = cut.at(u)
+        x2, z2, _, _ = cut.at(u + step)
+        grade = max(grade, abs(ground.height(x2, z2) - ground.height(x, z)) / step)
+        u += step
+    return grade
+
+
+def off_cuts(objs, cuts, reach):
+    """The objects standing clear of every cut's flat part and shoulder (`reach` m per template)."""
+    return [o for o in objs if all(c.distance(o["position"][0], o["position"][2]) > reach(o) for c in cuts)]
+
+
+def cut_dressing(level, ground, path, cuts, obstacles, templates):
+    """What marks and fills each cut: green signs either side of its mouth and at its bend, the
+    level's cut pickups on its line (two more on the road lead into it), obstacles half across it
+    and creatures waiting by its bend."""
+    signs, pickups, blocks, creatures = [], [], [], []
+    for i, cut in enumerate(cuts):
+        for u, laterals in ((5.0, (-1, 1)), (math.dist(*cut.legs[0]), (-1, 1))):
+            for side in laterals:
+                x, z, yaw = cut.point(u, (CUT_WIDTH / 2 + 0.9) * side)
+                signs.append({"template": "props/CutSign", "name": "CutSign%d" % len(signs),
+                              "position": [x, ground.height(x, z) - 0.05, z], "rotation": [0, yaw + 180, 0]})
+        kind, n = level["cutPickups"]
+        # The side of the road the cut leaves by, for the two that lead into it.
+        _, _, dx, dz = path.at(cut.s0)
+        ax, az, _, _ = cut.at(10.0)
+        side = 1 if (ax - cut.a[0]) * dz - (az - cut.a[1]) * dx > 0 else -1
+        clear = [(o["position"][0], o["position"][2]) for o in obstacles]
+        first_pickup = len(pickups)
+        for back in (14.0, 8.0):
+            x, z, _ = point(path, cut.s0 - back, 2.0 * side)
+            if all(math.dist((x, z), q) > 8 for q in clear):
+                pickups.append(pickup(kind, 0, x, ground.height(x, z) + PICKUP_LIFT, z))
+        for k in range(n):
+            x, z, _, _ = cut.at(12 + (cut.length - 24) * k / max(1, n - 1))
+            pickups.append(pickup(kind, 0, x, ground.height(x, z) + PICKUP_LIFT, z))
+        for k, p in enumerate(pickups[first_pickup:]):
+            p["name"] = "Cut%d%s%d" % (i, kind, k)
+        for j, obstacle in enumerate(level.get("cutObstacles", [])):
+            u = cut.length * CUT_OBSTACLE_AT[j]
+            x, z, yaw = cut.point(u, (CUT_WIDTH / 2 - OBSTACLE_HALF_WIDTH[obstacle] * 0.5) * (1 if j % 2 else -1))
+            blocks.append({"template": "props/" + obstacle, "name": "Cut%dObstacle%d" % (i, j),
+                           "position": [x, ground_y(ground, x, z, PROP_RADIUS[obstacle]) - 0.08, z],
+                           "rotation": [0, yaw + 15 * (j % 3 - 1), 0]})
+        first = math.dist(*cut.legs[0])
+        for j, kind in enumerate(level.get("cutCreatures", [])):
+            # Beside the bend of the cut, on its outside, where a car slows to turn.
+            x, z, _ = cut.point(first + (j - 0.5) * 6, -(CUT_WIDTH / 2 + 1.0) * side)
+            template = templates[kind]
+            lift = next((c.get("baseOffset", 0.0) for c in template["components"] if c["type"] == "NavAgent"), 0.0) + 0.05
+            creatures.append({"template": "enemies/" + kind, "name": "Cut%d%s%d" % (i, kind, j),
+                              "position": [x, ground.height(x, z) + lift, z], "rotation": [0, 0, 0],
+                              "set": enemy_values(level, kind)})
+    return signs, pickups, blocks, creatures

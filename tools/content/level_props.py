@@ -219,6 +219,17 @@ def prop_finish_mast():
     ]}
 
 
+def prop_cut_sign():
+    """A tall green board either side of a short cut's mouth, lit so it shows at night and in fog."""
+    green = [0.15, 0.85, 0.35]
+    return {"name": "CutSign", "components": [], "children": [
+        part("Post", [0, 1.2, 0], [mesh("Box", [0.14, 2.4, 0.14], STEEL, shadows=False)]),
+        part("Board", [0, 2.3, 0], [mesh("Box", [0.9, 0.9, 0.08], green, pattern="Hazard", scale=0.45,
+                                         emissive=[0.2, 1.1, 0.35], shadows=False)]),
+        part("Reflector", [0, 0.8, 0], [mesh("Box", [0.17, 0.12, 0.17], green, emissive=[0.3, 1.6, 0.45], shadows=False)]),
+    ]}
+
+
 RAMP_WIDTH = 2.6  # m: on one half of the road, leaving the centre line free
 
 
@@ -245,7 +256,7 @@ PROP_TEMPLATES = {
     "Barrels": prop_barrels, "FireBarrel": prop_fire_barrel, "DeadTree": prop_dead_tree, "Tree": prop_tree,
     "Bush": prop_bush, "DryBush": prop_dry_bush, "Cactus": prop_cactus, "TyrePile": prop_tyre_pile,
     "Sign": prop_wreck_sign, "StartGate": prop_start_gate, "MarkerPost": prop_marker_post,
-    "BendBoard": prop_bend_board, "FinishMast": prop_finish_mast, "Ramp": prop_ramp,
+    "BendBoard": prop_bend_board, "CutSign": prop_cut_sign, "FinishMast": prop_finish_mast, "Ramp": prop_ramp,
 }
 # Metres from a prop's centre to its farthest part, to keep props off the road and apart.
 PROP_RADIUS = {"Rock": 1.3, "Boulder": 2.6, "ScrapPile": 1.8, "CarHulk": 2.3, "Barrels": 1.0, "FireBarrel": 0.5,

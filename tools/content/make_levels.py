@@ -60,6 +60,7 @@ LEVELS = [
                     "Ammo": 1},
         rowLength=4, firstPickup="Motor", airKind="Brake", hordeKind="Turbo",
         hordes=(2, 4), scoutDistance=(1, 8),
+        cuts=[1], cutPickups=("Steel", 6), cutObstacles=["Rock"], cutCreatures=[],
         enemies={"Zombie": 10},
         enemyValues={"Zombie": dict(radius=22, attackSpeed=1.6, damagePower=55, stopRange=5.5, damageRange=6.0, speed=3.6)},
     ),
@@ -67,7 +68,7 @@ LEVELS = [
         name="Level2", mood="green hills", seed=202,
         terrain=dict(size=340, resolution=213, height=14.0, roughness=0.45, featureSize=115, roadWidth=9.0,
                      roadShoulder=6.0, roadDepth=0.3,
-                     colorLow=[0.30, 0.44, 0.20], colorHigh=[0.42, 0.56, 0.26], roadColor=[0.52, 0.42, 0.30]),
+                     colorLow=[0.30, 0.44, 0.20], colorHigh=[0.42, 0.56, 0.26], roadColor=[0.84, 0.79, 0.66]),
         road=dict(x0=55, x1=280, z0=45, gap=62, passes=4),
         maxGrade=0.14,
         look=dict(sun=[50, -30, 0], sunColour=[1.0, 0.97, 0.90], sunIntensity=1.15,
@@ -82,6 +83,7 @@ LEVELS = [
                     "Ammo": 1},
         rowLength=4, firstPickup="Turbo", airKind="Suspension", hordeKind="Capsule",
         hordes=(2, 5), scoutDistance=(2, 12),
+        cuts=[1], cutPickups=("Capsule", 6), cutObstacles=["Rock", "Barrels"], cutCreatures=["Zombie", "Zombie"],
         enemies={"Zombie": 12, "Alien": 5},
         enemyValues={"Zombie": dict(radius=24, attackSpeed=1.4, damagePower=72, stopRange=5.5, damageRange=6.0, speed=3.8),
                      "Alien": dict(radius=28, attackSpeed=2.0, damagePower=60, stopRange=5.0, damageRange=5.5, speed=6.0)},
@@ -90,12 +92,12 @@ LEVELS = [
         name="Level3", mood="night with fog", seed=303,
         terrain=dict(size=380, resolution=238, height=18.0, roughness=0.6, featureSize=115, roadWidth=8.5,
                      roadShoulder=6.0, roadDepth=0.3,
-                     colorLow=[0.28, 0.33, 0.28], colorHigh=[0.34, 0.38, 0.33], roadColor=[0.70, 0.66, 0.58]),
+                     colorLow=[0.18, 0.22, 0.18], colorHigh=[0.22, 0.26, 0.21], roadColor=[0.92, 0.90, 0.84]),
         road=dict(x0=55, x1=322, z0=50, gap=70, passes=4),
         maxGrade=0.16,
         look=dict(sun=[40, 20, 0], sunColour=[0.62, 0.70, 0.95], sunIntensity=0.6,
                   skyZenith=[0.015, 0.02, 0.05], skyHorizon=[0.12, 0.14, 0.20], fogColor=[0.12, 0.14, 0.19],
-                  fogStart=15, fogEnd=140, ambient=[0.24, 0.27, 0.36]),
+                  fogStart=22, fogEnd=160, ambient=[0.24, 0.27, 0.36]),
         props=dict(count=140, mix={"DeadTree": 28, "Rock": 20, "Boulder": 9, "CarHulk": 14, "FireBarrel": 16,
                                    "Barrels": 11, "ScrapPile": 11, "TyrePile": 9, "Sign": 10, "Bush": 12}),
         dressing=[("FireBarrel", -8.5, 1), ("CarHulk", 11, 13), ("DeadTree", -11, 21), ("FireBarrel", 9, 29)],
@@ -105,6 +107,7 @@ LEVELS = [
                     "Ammo": 1},
         rowLength=4, firstPickup="Steel", airKind="Ammo", hordeKind="Capsule",
         hordes=(3, 5), scoutDistance=(2, 14),
+        cuts=[2], cutPickups=("Motor", 7), cutObstacles=["Barrels", "Rock", "TyrePile"], cutCreatures=["Zombie", "Alien"],
         enemies={"Zombie": 14, "Alien": 7, "Robot": 5},
         enemyValues={"Zombie": dict(radius=26, attackSpeed=1.4, damagePower=84, stopRange=5.5, damageRange=6.0, speed=4.0),
                      "Alien": dict(radius=30, attackSpeed=2.0, damagePower=80, stopRange=5.0, damageRange=5.5, speed=6.5),
@@ -130,6 +133,7 @@ LEVELS = [
                     "Ammo": 2},
         rowLength=4, firstPickup="Suspension", airKind="Turbo", hordeKind="Motor",
         hordes=(4, 6), scoutDistance=(2, 14),
+        cuts=[1, 3], cutPickups=("Steel", 7), cutObstacles=["CarHulk", "Barrels", "Rock"], cutCreatures=["Zombie", "Alien"],
         enemies={"Zombie": 18, "Alien": 9, "Robot": 7},
         enemyValues={"Zombie": dict(radius=28, attackSpeed=1.3, damagePower=84, stopRange=5.5, damageRange=6.0, speed=4.2),
                      "Alien": dict(radius=34, attackSpeed=1.8, damagePower=76, stopRange=5.0, damageRange=5.5, speed=7.0),
@@ -253,8 +257,12 @@ def build_level(level):
     t["seed"] = seed
     t = {k: t[k] for k in ["size", "resolution", "height", "seed", "roughness", "featureSize", "road", "roadWidth",
                            "roadShoulder", "roadDepth", "colorLow", "colorHigh", "roadColor"]}
-    ground = Ground(t)
     path = Path([tuple(p) for p in t["road"]])
+    cuts = layout.plan_cuts(level, path)
+    if cuts:
+        t["cuts"] = [[round(v, 2) for v in p] for c in cuts for p in c.terrain_points()]
+        t["cutWidth"] = layout.CUT_WIDTH
+    ground = Ground(t)
 
     sx, sz, sdx, sdz = path.at(START_S)
     start_yaw = yaw_of(sdx, sdz)
@@ -273,18 +281,34 @@ def build_level(level):
     dressing = start_dressing(level, ground, path)
     props = place_props(level, ground, path, rng, [(o["template"], o["position"][0], o["position"][2],
                                                      PROP_RADIUS[o["template"][6:]]) for o in dressing])
+    # The cuts' ground is kept as clear as the road's.
+    keep_off = layout.CUT_WIDTH / 2 + t["roadShoulder"] + 1.5
+    props = layout.off_cuts(props, cuts, lambda o: keep_off + PROP_RADIUS[o["template"][6:]])
     first_s, last_s = START_S + FIRST_PICKUP_AHEAD, fs - 20
     spots = layout.Spots()
     spots.take(START_S, 30)
     ramps, lips = layout.place_ramps(level, ground, path, rng, spots, first_s + 60, last_s - 40)
     obstacles = layout.place_obstacles(level, ground, path, rng, spots, first_s + 50, last_s)
+    # A cut's mouths stay open: no wreck in the way of a car turning off the road or back on.
+    mouths = [m for c in cuts for m in (c.a, c.c)]
+    obstacles = [o for o in obstacles if all(math.dist((o["position"][0], o["position"][2]), m) > 16 for m in mouths)]
+    for r in ramps:
+        if any(math.dist((r["position"][0], r["position"][2]), m) < 20 for m in mouths):
+            raise SystemExit("%s: %s stands in a short cut's mouth" % (level["name"], r["name"]))
     fuel = layout.place_fuel_cans(level, ground, path, spots)
     templates = {kind: enemy_template(kind) for kind in list(level["enemies"]) + ["Zombie"]}
     enemies, hordes = layout.place_enemies(level, ground, path, rng, templates, props + obstacles, first_s, last_s)
     for horde_s, _ in hordes:
         spots.take(horde_s, 8)
     pickups = layout.place_pickup_rows(level, ground, path, rng, spots, first_s, last_s, lips, hordes)
+    cut_signs, cut_pickups, cut_obstacles, cut_creatures = layout.cut_dressing(level, ground, path, cuts, obstacles, templates)
+    # A gap in the edge posts where a cut leaves and rejoins the road.
     posts, boards = layout.road_markers(ground, path, t, START_S, fs)
+    posts = layout.off_cuts(posts, cuts, lambda o: layout.CUT_WIDTH / 2 + 2.5)
+    posts += cut_signs
+    obstacles += cut_obstacles
+    pickups += cut_pickups
+    enemies += cut_creatures
     masts = layout.finish_masts(ground, path, t, fs)
     back = (sx - sdx * 8, start_y + 2.5, sz - sdz * 8)
 
@@ -335,6 +359,9 @@ def build_level(level):
           "%d props, %d ramps, %d obstacles, %d fuel cans, %d pickups, %d enemies"
           % (level["name"], level["mood"], path.length, seed, along, across, self_clearance(path), len(props),
              len(ramps), len(obstacles), len(fuel), len(pickups), len(enemies)))
+    for c in cuts:
+        print("  cut at %.0f-%.0f m: %.0f m long, saves %.0f m of road, grade %.2f"
+              % (c.s0, c.s1, c.length, c.saves, layout.cut_grade(ground, c)))
 
 
 def write_props():

@@ -80,6 +80,27 @@ TEST_P(LevelEnemies, EveryCreatureHasAWalkToTheRoad) {
     }
 }
 
+// A car on a short cut is as much in reach as one on the road: the cut's bend is walked to
+// from both of its mouths along the cut itself.
+TEST_P(LevelEnemies, EveryShortCutIsOnTheWalkFromTheRoad) {
+    Open(GetParam().level, GetParam().car);
+    app.RunFrames(2);
+    engine::NavSystem* nav = app.Active()->GetSystem<engine::NavSystem>();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_NE(nav->Mesh(), nullptr);
+    const test::CutLegs cuts(*terrain);
+    auto ground = [&](glm::vec2 p) { return glm::vec3(p.x, terrain->HeightAt({p.x, 0.0f, p.y}), p.y); };
+    for (size_t i = 0; i + 3 < cuts.points.size(); i += 4) {
+        SCOPED_TRACE("cut " + std::to_string(i / 4));
+        const glm::vec2 apex = cuts.points[i + 1];
+        for (glm::vec2 mouth : {cuts.points[i], cuts.points[i + 3]}) {
+            std::vector<glm::vec3> corners;
+            ASSERT_EQ(nav->Mesh()->FindPath(ground(mouth), ground(apex), corners), engine::NavPathStatus::Complete);
+            EXPECT_LT(engine::NavMesh::PathLength(corners), glm::length(apex - mouth) * 1.3f) << "a detour off the cut";
+        }
+    }
+}
+
 TEST_P(LevelEnemies, EachKindComesForTheStoppedCarAndHurtsIt) {
     std::set<std::string> kinds;
     {

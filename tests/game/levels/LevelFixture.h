@@ -64,6 +64,26 @@ private:
 
 inline glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
+// The terrain's short cuts in world metres: straight legs, two points each.
+struct CutLegs {
+    std::vector<glm::vec2> points;
+    explicit CutLegs(engine::Terrain& terrain) {
+        const glm::vec3 corner = terrain.GetTransform().Position();
+        for (const glm::vec2& p : terrain.cuts) points.push_back({corner.x + p.x, corner.z + p.y});
+    }
+    size_t Legs() const { return points.size() / 2; }
+    // Distance from the nearest leg's centre line (far off when there are none).
+    float Distance(glm::vec2 p) const {
+        float best = 1e9f;
+        for (size_t i = 0; i + 1 < points.size(); i += 2) {
+            const glm::vec2 a = points[i], ab = points[i + 1] - a;
+            const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            best = std::min(best, glm::length(p - (a + ab * t)));
+        }
+        return best;
+    }
+};
+
 class LevelScene : public DrivingFixture {
 protected:
     // Opens level `number` with `car`, keyboard off (tests write the inputs), after its

@@ -68,12 +68,15 @@ TEST_P(EveryLevel, PickupsOfEveryKindLieOnTheRoadWithinReach) {
     if (engine::SceneObject* ramps = app.Active()->Find("Ramps"))
         for (engine::SceneObject* r : ramps->Children())
             lips.push_back(Flat(r->GetTransform().Position()) + glm::normalize(Flat(r->GetTransform().Forward())) * 5.4f);
+    const test::CutLegs cuts(*terrain);
     std::map<game::ComponentType, int> kinds;
     for (auto* p : pickups) {
         const glm::vec3 at = p->GetTransform().Position();
         SCOPED_TRACE(p->Object().Path());
         kinds[p->componentType]++;
-        EXPECT_LT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f - 1.0f);
+        EXPECT_TRUE(road.Distance(Flat(at)) < terrain->roadWidth * 0.5f - 1.0f ||
+                    cuts.Distance(Flat(at)) < terrain->cutWidth * 0.5f - 1.0f)
+            << "neither on the road nor on a short cut";
         const float lift = at.y - terrain->HeightAt(at);
         EXPECT_GT(lift, 0.5f);
         if (lift < 1.5f) continue;
@@ -97,10 +100,12 @@ TEST_P(EveryLevel, PropsStandOnTheGroundAndOffTheRoad) {
     const auto& dressing = Find("StartScenery").Children();
     all.insert(all.end(), dressing.begin(), dressing.end());
     EXPECT_LT(all.size(), 150u);
+    const test::CutLegs cuts(*terrain);
     for (engine::SceneObject* prop : all) {
         SCOPED_TRACE(prop->Path());
         const glm::vec3 at = prop->GetTransform().Position();
         EXPECT_GT(road.Distance(Flat(at)), terrain->roadWidth * 0.5f + 1.0f);
+        EXPECT_GT(cuts.Distance(Flat(at)), terrain->cutWidth * 0.5f + 1.0f) << "on a short cut";
         EXPECT_NEAR(at.y, terrain->HeightAt(at), 1.0f);
     }
     // The default detail setting (Low) keeps every fourth.
@@ -136,6 +141,59 @@ TEST_P(EveryLevel, EnemiesStandOnTheNavMeshAwayFromTheStart) {
         EXPECT_NEAR(at.y - agent->baseOffset, terrain->HeightAt(at), 0.6f) << "not standing on the ground";
     }
     EXPECT_GT(hordes, 0) << "nothing to plough through";
+}
+
+// A cut leaves the road and rejoins it further on over two straight legs: far shorter than the
+// road round the hairpin, on ground as flat as the road, signed at its mouth where the edge
+// posts leave a gap, with pickups along it.
+TEST_P(EveryLevel, ShortCutsAreShorterFlatSignedAndPaid) {
+    Open(GetParam(), Vehicles::Sedan);
+    const test::CutLegs cuts(*terrain);
+    ASSERT_EQ(cuts.points.size() % 4, 0u) << "a cut is two legs";
+    EXPECT_GE(cuts.Legs(), 2u) << "no short cut";
+    std::vector<game::GameComponent*> pickups;
+    app.Active()->FindAll(pickups);
+    const auto& markers = Find("RoadMarkers").Children();
+    for (size_t i = 0; i + 3 < cuts.points.size(); i += 4) {
+        SCOPED_TRACE("cut " + std::to_string(i / 4));
+        const glm::vec2 mouth = cuts.points[i], apex = cuts.points[i + 1], end = cuts.points[i + 3];
+        ASSERT_EQ(apex, cuts.points[i + 2]) << "the legs do not meet";
+        float s0 = 0.0f, s1 = 0.0f;
+        EXPECT_LT(road.Distance(mouth, &s0), 0.5f);
+        EXPECT_LT(road.Distance(end, &s1), 0.5f);
+        EXPECT_GT(road.Distance(apex), terrain->roadWidth * 0.5f + terrain->roadShoulder + terrain->cutWidth * 0.5f);
+        const float length = glm::length(apex - mouth) + glm::length(end - apex);
+        EXPECT_LT(length, (s1 - s0) * 0.75f) << "saves too little of the road's " << s1 - s0 << " m";
+        // Flat along and across, every 2 m.
+        for (float u = 0.0f; u < length - 2.0f; u += 2.0f) {
+            const bool first = u < glm::length(apex - mouth);
+            const glm::vec2 a = first ? mouth : apex, b = first ? apex : end;
+            const glm::vec2 dir = glm::normalize(b - a), side(dir.y, -dir.x);
+            const glm::vec2 p = a + dir * (first ? u : u - glm::length(apex - mouth));
+            auto h = [&](glm::vec2 q) { return terrain->HeightAt({q.x, 0.0f, q.y}); };
+            EXPECT_LT(std::fabs(h(p + dir * 2.0f) - h(p)) / 2.0f, 0.2f) << "steep at " << u << " m";
+            EXPECT_LT(std::fabs(h(p + side * 2.0f) - h(p - side * 2.0f)) / 4.0f, 0.1f) << "tilted at " << u << " m";
+        }
+        int signs = 0, postsInTheMouth = 0;
+        for (engine::SceneObject* m : markers) {
+            const glm::vec2 at = Flat(m->GetTransform().Position());
+            if (m->Name().rfind("CutSign", 0) == 0) {
+                signs += glm::length(at - mouth) < 10.0f;
+            } else if (m->Name().rfind("Post", 0) == 0) {
+                postsInTheMouth += cuts.Distance(at) < terrain->cutWidth * 0.5f + 1.0f;
+            }
+        }
+        EXPECT_GE(signs, 2) << "the mouth is not signed";
+        EXPECT_EQ(postsInTheMouth, 0) << "edge posts across the mouth";
+        test::CutLegs one = cuts;
+        one.points = {mouth, apex, apex, end};
+        int paid = 0;
+        for (auto* p : pickups) {
+            const glm::vec2 at = Flat(p->GetTransform().Position());
+            paid += one.Distance(at) < 1.0f && road.Distance(at) > 8.0f;
+        }
+        EXPECT_GE(paid, 3) << "nothing to collect on it";
+    }
 }
 
 TEST_P(EveryLevel, LaterLevelsHoldMoreKindsOfEnemy) {
