@@ -62,7 +62,7 @@ LEVELS = [
         hordes=(2, 4), scoutDistance=(1, 8),
         cuts=[1], cutPickups=("Steel", 6), cutObstacles=["Rock"], cutCreatures=[],
         enemies={"Zombie": 10},
-        enemyValues={"Zombie": dict(radius=22, attackSpeed=1.6, damagePower=55, stopRange=5.5, damageRange=6.0, speed=3.6)},
+        enemyValues={"Zombie": dict(radius=22, attackSpeed=1.6, damagePower=53, stopRange=5.5, damageRange=6.0, speed=3.6)},
     ),
     dict(
         name="Level2", mood="green hills", seed=202,
