@@ -7,6 +7,8 @@
 // follows wherever the body really went, so collisions still push it; the body is kept
 // upright. With angularSpeed > 0 the object turns to face where it is going.
 
+#include <limits>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -74,6 +76,8 @@ private:
     bool _stopped = false;
     float _remaining = 0.0f;
     glm::vec3 _lastWritten{0.0f};   // where the agent last put its object (notices teleports)
+    glm::vec3 _lastFeet{std::numeric_limits<float>::quiet_NaN()};  // body's feet the crowd last followed
+    glm::vec3 _lastFollowed{0.0f};  // where following them put the crowd's agent
 };
 
 }  // namespace engine

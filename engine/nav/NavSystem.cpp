@@ -36,6 +36,7 @@ constexpr float kRestInside = 0.2f;
 constexpr float kBrakeShare = 0.8f;       // of the acceleration planned for braking, leaving slack
 constexpr float kTurnMinSpeed = 0.1f;     // m/s below which an agent keeps its heading
 constexpr float kTeleportNotice = 0.01f;  // m an object may be moved by others before the agent follows
+constexpr float kRestingSpeed = 1e-4f;    // m/s under which a still agent's body is at rest (0.6 cm a minute)
 
 const glm::vec3 kNearExtents{2.0f, 4.0f, 2.0f};   // m, around an agent or a target
 const glm::vec3 kWideExtents{25.0f, 50.0f, 25.0f};  // m, for agents and targets off the mesh
@@ -289,8 +290,14 @@ void NavSystem::PreStep(NavAgent& agent, float /*dt*/) {
     if (agent._body) {
         // The body went where physics let it: the crowd starts from there.
         if (Flat(feet, V(ag->npos)) <= snap) {
-            ag->corridor.movePosition(&feet.x, mesh.query.get(), crowd.getFilter(0));
-            dtVcopy(ag->npos, ag->corridor.getPos());
+            // A body at rest where the crowd already stands (most waiting creatures) would be
+            // followed to the same place: the surface query is the dearest part of the step.
+            if (feet != agent._lastFeet || V(ag->npos) != agent._lastFollowed) {
+                ag->corridor.movePosition(&feet.x, mesh.query.get(), crowd.getFilter(0));
+                dtVcopy(ag->npos, ag->corridor.getPos());
+                agent._lastFeet = feet;
+                agent._lastFollowed = V(ag->npos);
+            }
         } else if (Nearest(mesh, feet, point) && Flat(point, feet) <= snap) {
             moved = true;  // pushed or teleported onto another part of the mesh
         }
@@ -315,6 +322,10 @@ void NavSystem::PreStep(NavAgent& agent, float /*dt*/) {
                               ? 0.0f
                               : std::min(params.maxSpeed, std::sqrt(2.0f * kBrakeShare * params.maxAcceleration * left));
     }
+    // Never sent anywhere: avoidance can only choose standing still, so it is not asked.
+    if (!agent._hasDestination && ag->desiredSpeed == 0.0f && ag->dvel[0] == 0.0f && ag->dvel[1] == 0.0f &&
+        ag->dvel[2] == 0.0f)
+        params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     ag->params = params;
 }
 
@@ -363,7 +374,11 @@ void NavSystem::PostStep(NavAgent& agent, float dt) {
             v = back * (std::max(agent.speed, 0.5f) / std::max(glm::length(back), 1e-4f));
         }
         const glm::vec3 current = agent._body->Velocity();
-        agent._body->SetVelocity({v.x, current.y, v.z});
+        // A body the crowd holds still and that rests on the ground may fall asleep: most of a
+        // level's creatures stand waiting, and each awake one costs a terrain contact every
+        // step. One on a slope creeps down it and so stays awake, as it always has.
+        const bool resting = v.x == 0.0f && v.z == 0.0f && glm::length(current) < kRestingSpeed;
+        if (!resting || !agent._body->IsSleeping()) agent._body->SetVelocity({v.x, current.y, v.z}, !resting);
         const glm::vec3 w = agent._body->AngularVelocity();
         if (w.x != 0.0f || w.z != 0.0f) agent._body->SetAngularVelocity({0.0f, w.y, 0.0f});
     } else {

@@ -363,11 +363,11 @@ glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
     return b ? ToGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
-bool PhysicsWorld::SetLinearVelocity(BodyId id, const glm::vec3& v) {
+bool PhysicsWorld::SetLinearVelocity(BodyId id, const glm::vec3& v, bool wake) {
     BodyRecord* b = _impl->Body(id);
     if (!b || b->type != BodyType::Dynamic || !Finite(v)) return false;
     b->body->setLinearVelocity(ToBt(v) * b->body->getLinearFactor());
-    b->body->activate(true);
+    if (wake) b->body->activate(true);
     return true;
 }
 

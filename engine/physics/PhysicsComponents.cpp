@@ -152,8 +152,13 @@ glm::vec3 RigidBody::Velocity() const {
     return sys && sys->World().IsValid(_id) ? sys->World().LinearVelocity(_id) : glm::vec3(0.0f);
 }
 
-void RigidBody::SetVelocity(const glm::vec3& v) {
-    if (PhysicsSystem* sys = System(); sys && sys->World().IsValid(_id)) sys->World().SetLinearVelocity(_id, v);
+void RigidBody::SetVelocity(const glm::vec3& v, bool wake) {
+    if (PhysicsSystem* sys = System(); sys && sys->World().IsValid(_id)) sys->World().SetLinearVelocity(_id, v, wake);
+}
+
+bool RigidBody::IsSleeping() const {
+    const PhysicsSystem* sys = System();
+    return sys && sys->World().IsSleeping(_id);
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {

@@ -48,7 +48,8 @@ public:
     void SetCenterOfMass(const glm::vec3& local);
     glm::vec3 WorldCenterOfMass() const;
     glm::vec3 Velocity() const;
-    void SetVelocity(const glm::vec3& v);
+    void SetVelocity(const glm::vec3& v, bool wake = true);  // see PhysicsWorld::SetLinearVelocity
+    bool IsSleeping() const;
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& w);
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);

@@ -70,7 +70,9 @@ public:
 
     glm::vec3 LinearVelocity(BodyId id) const;
     glm::vec3 AngularVelocity(BodyId id) const;
-    bool SetLinearVelocity(BodyId id, const glm::vec3& v);
+    // Wakes the body unless `wake` is false: then a sleeping body sleeps on, and an awake one
+    // keeps counting towards sleep.
+    bool SetLinearVelocity(BodyId id, const glm::vec3& v, bool wake = true);
     bool SetAngularVelocity(BodyId id, const glm::vec3& w);
     // Velocity of the body's material at a world point.
     glm::vec3 PointVelocity(BodyId id, const glm::vec3& worldPoint) const;

@@ -251,3 +251,45 @@ TEST_F(NavAgents, ARebuiltMeshReroutesAgentsOnTheirWay) {
     EXPECT_FALSE(hitWall);
     EXPECT_LT(Flat(Feet(agent), {10, 0, 0}), 0.3f) << "kept its destination across the rebuild";
 }
+
+// Waiting creatures are most of a level's bodies: one at rest falls asleep (no terrain contact
+// each step) and wakes when sent somewhere; one on ground too steep to stand on keeps creeping
+// down it, awake, as it would have.
+TEST_F(NavAgents, AWaitingBodyAtRestSleepsAndWakesWhenSentSomewhere) {
+    Ground();
+    engine::SceneObject& slope = scene->CreateObject("Slope");
+    slope.SetActive(false);
+    slope.GetTransform().SetPosition({10.0f, 2.0f, 0.0f});
+    slope.GetTransform().SetRotation(glm::angleAxis(glm::radians(7.0f), glm::vec3(0, 0, 1)));
+    slope.AddComponent<engine::BoxCollider>().size = {8.0f, 0.5f, 8.0f};
+    slope.SetActive(true);
+    // Upright, slippery capsules, as the enemies are.
+    auto creature = [&](const std::string& name, glm::vec3 at) -> engine::NavAgent& {
+        engine::SceneObject& o = scene->CreateObject(name);
+        o.SetActive(false);
+        o.GetTransform().SetPosition(at);
+        auto& agent = o.AddComponent<engine::NavAgent>();
+        agent.baseOffset = 1.0f;
+        auto& body = o.AddComponent<engine::RigidBody>();
+        body.mass = 70.0f;
+        body.freezeRotation = true;
+        auto& capsule = o.AddComponent<engine::CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 2.0f;
+        capsule.friction = 0.2f;
+        o.SetActive(true);
+        return agent;
+    };
+    engine::NavAgent& flat = creature("Flat", {-8.0f, 1.0f, 0.0f});
+    engine::NavAgent& steep = creature("Steep", {10.0f, 3.3f, 0.0f});
+    Run(4.0);
+    EXPECT_TRUE(flat.Object().GetComponent<engine::RigidBody>()->IsSleeping());
+    const glm::vec3 before = steep.GetTransform().Position();
+    Run(1.0);
+    EXPECT_FALSE(steep.Object().GetComponent<engine::RigidBody>()->IsSleeping());
+    EXPECT_GT(glm::distance(steep.GetTransform().Position(), before), 1e-3f) << "creeps down the slope";
+
+    flat.SetDestination({-8, 0, 8});
+    Run(5.0);
+    EXPECT_LT(Flat(Feet(flat), {-8, 0, 8}), 0.3f);
+}
