@@ -97,14 +97,24 @@ if [ "$passes" = 1 ] && { [ -z "$only" ] || [ "$only" = frames ]; }; then
   echo
   echo "| level | preset | cull | shadow | scene | particles | post | ui | present |"
   echo "|---|---|---|---|---|---|---|---|---|"
+  work=()
   for level in $levels; do
     for q in $presets; do
       line=$(run frames --level "$level" --quality "$q" --frames "$frames" --passes) || continue
       row="| $level | $q |"
       for k in cull shadow scene particles post ui present; do row+=" $(value "${k}_ms" "$line") |"; done
       echo "$row"
+      work+=("| $level | $q |$(for k in shadow scene particles post ui; do
+        printf ' %s / %s / %s |' "$(value "${k}_draws" "$line")" "$(value "${k}_tris" "$line")" "$(value "${k}_binds" "$line")"
+      done)")
     done
   done
+  echo
+  echo "Draw calls / triangles / binds (programs, textures, vertex arrays) per frame and pass"
+  echo
+  echo "| level | preset | shadow | scene | particles | post | ui |"
+  echo "|---|---|---|---|---|---|---|"
+  printf '%s\n' "${work[@]}"
   echo
 fi
 

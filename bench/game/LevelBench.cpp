@@ -16,6 +16,7 @@
 // Each prints one line of key=value pairs.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,8 @@ int Frames(const Args& a) {
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(a.frames));
     engine::GlRenderer::PassTimes passSum;
+    // Draws, triangles and binds per pass, summed over the measured frames.
+    std::array<std::array<double, 3>, 5> loadSum{};
     int passFrames = 0;
     Clock::time_point measuredStart = Clock::now();
     double cpuStart = 0.0;
@@ -112,6 +115,13 @@ int Frames(const Args& a) {
             passSum.post += p.post;
             passSum.ui += p.ui;
             passSum.present += p.present;
+            const auto& l = gl->LastFrameLoad();
+            const engine::GlRenderer::PassLoad* passLoads[] = {&l.shadow, &l.scene, &l.particles, &l.post, &l.ui};
+            for (std::size_t k = 0; k < loadSum.size(); ++k) {
+                loadSum[k][0] += passLoads[k]->draws;
+                loadSum[k][1] += static_cast<double>(passLoads[k]->triangles);
+                loadSum[k][2] += passLoads[k]->binds;
+            }
             ++passFrames;
         }
     }
@@ -125,6 +135,10 @@ int Frames(const Args& a) {
         std::printf(" cull_ms=%.2f shadow_ms=%.2f scene_ms=%.2f particles_ms=%.2f post_ms=%.2f ui_ms=%.2f present_ms=%.2f",
                     passSum.cull / n, passSum.shadow / n, passSum.scene / n, passSum.particles / n, passSum.post / n,
                     passSum.ui / n, passSum.present / n);
+        const char* names[] = {"shadow", "scene", "particles", "post", "ui"};
+        for (std::size_t k = 0; k < loadSum.size(); ++k)
+            std::printf(" %s_draws=%.0f %s_tris=%.0f %s_binds=%.0f", names[k], loadSum[k][0] / n, names[k],
+                        loadSum[k][1] / n, names[k], loadSum[k][2] / n);
     }
     std::printf("\n");
     if (!a.screenshot.empty()) {

@@ -1,8 +1,9 @@
 #include "engine/graphics/MeshMerge.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -13,17 +14,29 @@ namespace engine {
 
 bool CanMerge(const MeshRenderer& r) { return r.color.a >= 0.999f; }
 
-std::vector<MergedMesh> MergeMeshes(std::span<const MergePart> parts) {
+std::vector<MergedMesh> MergeMeshes(std::span<const MergePart> parts, float cellSize) {
     std::vector<MergedMesh> out;
+    std::vector<glm::ivec2> cells;  // of each of `out`
     std::unordered_map<MeshKey, MeshData, MeshKeyHash> shapes;  // parts often share a shape
+    // Cells count from the parts' lowest corner, so a small group never straddles a line.
+    glm::vec2 lo(0.0f);
+    if (!parts.empty()) {
+        lo = glm::vec2(parts.front().toGroup[3].x, parts.front().toGroup[3].z);
+        for (const MergePart& part : parts) lo = glm::min(lo, glm::vec2(part.toGroup[3].x, part.toGroup[3].z));
+    }
     for (const MergePart& part : parts) {
         const MeshRenderer& r = *part.renderer;
         const MergedLook look{r.pattern, r.emissive, r.unlit, r.castShadows};
-        auto target = std::find_if(out.begin(), out.end(), [&](const MergedMesh& m) { return m.look == look; });
-        if (target == out.end()) {
+        glm::ivec2 cell(0);
+        if (cellSize > 0.0f)
+            cell = glm::ivec2(glm::floor((glm::vec2(part.toGroup[3].x, part.toGroup[3].z) - lo) / cellSize));
+        std::size_t t = 0;
+        while (t < out.size() && !(out[t].look == look && cells[t] == cell)) ++t;
+        if (t == out.size()) {
             out.push_back({look, {}});
-            target = out.end() - 1;
+            cells.push_back(cell);
         }
+        const auto target = out.begin() + static_cast<std::ptrdiff_t>(t);
         const MeshKey key = KeyFor(r);
         auto shape = shapes.find(key);
         if (shape == shapes.end()) shape = shapes.emplace(key, BuildRenderMesh(key)).first;

@@ -35,7 +35,11 @@ struct MergedMesh {
 // Only opaque parts merge; translucent ones need their own draw to be sorted.
 bool CanMerge(const MeshRenderer& renderer);
 
-// One mesh per distinct look, in the order the looks first appear.
-std::vector<MergedMesh> MergeMeshes(std::span<const MergePart> parts);
+// One mesh per distinct look, in the order the looks first appear. With `cellSize` > 0 a
+// group spread wider than that (a level's props, its road markers) is also cut by a grid of
+// cells that many metres wide on the group's ground plane (x, z), each part going whole to the
+// cell of its origin: one mesh over a whole level would be drawn, shadowed and lit everywhere,
+// pieces of it are culled and lit where they stand. A group within one cell stays whole.
+std::vector<MergedMesh> MergeMeshes(std::span<const MergePart> parts, float cellSize = 0.0f);
 
 }  // namespace engine

@@ -34,6 +34,27 @@ namespace {
 constexpr int PatternCount = 7;
 constexpr float TerrainLodDistance = 45.0f;  // m from a chunk within which it is drawn in full
 constexpr float TerrainTextureScale = 6.0f;  // m per repeat of the ground grain on terrain
+// m per side of the cells a spread-out MeshGroup is merged in: near the size of a terrain
+// chunk's view, so what is behind the camera or past the draw distance costs nothing.
+constexpr float GroupCellSize = 40.0f;
+
+// How many frames in a row a part may move in an object merged on its own before it is
+// drawn part by part again.
+constexpr int LooseRebuildLimit = 3;
+
+// An object with no group whose children are all bare parts (one opaque MeshRenderer each,
+// nothing below): a pickup's model, a prop's pieces. Such parts hardly ever move against
+// their parent, so they are merged like a MeshGroup's without one being written.
+bool MergesOnItsOwn(const SceneObject& object) {
+    const auto& children = object.Children();
+    if (children.size() < 2) return false;
+    for (const SceneObject* child : children) {
+        if (!child->Children().empty() || child->Components().size() != 1) return false;
+        const Component& c = *child->Components().front();
+        if (typeid(c) != typeid(MeshRenderer) || !CanMerge(static_cast<const MeshRenderer&>(c))) return false;
+    }
+    return true;
+}
 
 glm::vec3 AxisOf(const glm::mat4& world, int axis) {
     const glm::vec3 a(world[axis]);
@@ -209,8 +230,18 @@ void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Ren
             g = static_cast<const MeshGroup*>(owned.get());
             break;
         }
+    GroupEntry* own = nullptr;
     if (g) {
-        inGroup = &GroupFor(*g);
+        own = &GroupFor(object, g);
+    } else if (!group && MergesOnItsOwn(object)) {
+        own = &GroupFor(object, nullptr);
+        if (own->loose) {
+            if (own->built) FreeGroup(*own, r);
+            own = nullptr;
+        }
+    }
+    if (own) {
+        inGroup = own;
         inGroup->parts.clear();
         inGroup->signature = 0x51ED;
         inGroup->rootVersion = object.GetTransform().Version();
@@ -257,12 +288,13 @@ void RenderSystem::Gather(SceneObject& object, const glm::mat4& parentWorld, Ren
     if (inGroup != group) FinishGroup(*inGroup, r);
 }
 
-RenderSystem::GroupEntry& RenderSystem::GroupFor(const MeshGroup& g) {
-    const ObjectId id = g.Object().Id();
+RenderSystem::GroupEntry& RenderSystem::GroupFor(const SceneObject& owner, const MeshGroup* g) {
+    const ObjectId id = owner.Id();
     for (auto& e : _groups)
-        if (e->group == &g && e->object == id) return *e;
+        if (e->owner == &owner && e->group == g && e->object == id) return *e;
     auto& e = _groups.emplace_back(std::make_unique<GroupEntry>());
-    e->group = &g;
+    e->owner = &owner;
+    e->group = g;
     e->object = id;
     return *e;
 }
@@ -272,7 +304,7 @@ void RenderSystem::FinishGroup(GroupEntry& g, Renderer& r) {
         FreeGroup(g, r);
         const glm::mat4 toGroup = glm::inverse(g.world);
         for (MergePart& p : g.parts) p.toGroup = toGroup * p.toGroup;
-        for (MergedMesh& m : MergeMeshes(g.parts)) {
+        for (MergedMesh& m : MergeMeshes(g.parts, GroupCellSize)) {
             GroupBatch b;
             b.mesh = r.CreateMesh(m.mesh);
             b.material.emissive = m.look.emissive;
@@ -284,9 +316,11 @@ void RenderSystem::FinishGroup(GroupEntry& g, Renderer& r) {
         g.built = true;
         g.builtSignature = g.signature;
         ++_counts.groupRebuilds;
-        if (++g.rebuildsInARow == 30 && !g.warned && _scene.GetApp().log) {
+        ++g.rebuildsInARow;
+        if (!g.group && g.rebuildsInARow >= LooseRebuildLimit) g.loose = true;
+        if (g.group && g.rebuildsInARow == 30 && !g.warned && _scene.GetApp().log) {
             g.warned = true;
-            *_scene.GetApp().log << "render: MeshGroup on \"" << g.group->Object().Path()
+            *_scene.GetApp().log << "render: MeshGroup on \"" << g.owner->Path()
                                  << "\" is merged anew every frame because a part in it moves or changes; "
                                     "take moving parts out of the group\n";
         }

@@ -97,8 +97,10 @@ private:
         bool castShadows = true;
     };
     struct GroupEntry {
-        const MeshGroup* group = nullptr;
+        const SceneObject* owner = nullptr;
+        const MeshGroup* group = nullptr;  // nullptr: merged on its own (see LooseParts)
         ObjectId object;
+        bool loose = false;  // merged on its own until a part moved in it; drawn part by part since
         bool built = false;
         std::uint64_t builtSignature = 0;
         int rebuildsInARow = 0;  // frames in a row with a rebuild: a part keeps moving
@@ -120,7 +122,7 @@ private:
     };
 
     void Gather(SceneObject& object, const glm::mat4& parentWorld, Renderer& r, GroupEntry* group);
-    GroupEntry& GroupFor(const MeshGroup& g);
+    GroupEntry& GroupFor(const SceneObject& owner, const MeshGroup* g);
     void FinishGroup(GroupEntry& g, Renderer& r);
     void FreeGroup(GroupEntry& g, Renderer& r);
     void SubmitMesh(const MeshRenderer& m, const glm::mat4& world, Renderer& r);

@@ -409,6 +409,7 @@ void GlRenderer::EndFrame() {
 
 void GlRenderer::SetPassTiming(bool on) { _impl->passTiming = on; }
 const GlRenderer::PassTimes& GlRenderer::LastPassTimes() const { return _impl->passTimes; }
+const GlRenderer::FrameLoad& GlRenderer::LastFrameLoad() const { return _impl->load; }
 
 RenderStatus GlRenderer::ScreenshotToPng(const std::string& path) {
     Impl& d = *_impl;

@@ -2,6 +2,7 @@
 // OpenGL 3.3 core / ES 3.0 renderer on a Window's context. See Renderer.h for the frame
 // order and Quality.h for what each quality level costs.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/Renderer.h"
@@ -57,6 +58,19 @@ public:
     };
     void SetPassTiming(bool on);
     const PassTimes& LastPassTimes() const;
+
+    // What each pass of the last frame asked of the GL, counted always: the software
+    // rasteriser's vertex work runs on the calling thread, so calls and vertices cost as
+    // much as pixels. Binds are programs, textures, vertex arrays and framebuffers.
+    struct PassLoad {
+        int draws = 0;
+        std::int64_t triangles = 0;
+        int binds = 0;
+    };
+    struct FrameLoad {
+        PassLoad shadow, scene, particles, post, ui;
+    };
+    const FrameLoad& LastFrameLoad() const;
 
     struct Impl;
     explicit GlRenderer(std::unique_ptr<Impl> impl);

@@ -33,6 +33,7 @@ struct QualityPreset {
     int msaaSamples = 0;         // 0 (off), 2 or 4
     bool fxaa = false;           // edge smoothing as the scene goes to the window
     int shadowInterval = 1;      // frames one shadow map serves, >= 1
+    float minFeaturePixels = 0.0f; // draws whose bounds span fewer scene pixels are skipped, >= 0
 };
 
 inline constexpr int MinQualityLevel = 0;

@@ -135,6 +135,13 @@ bool GlRenderer::Impl::EnsureFxaa() {
     return static_cast<bool>(fxaaProgram.program);
 }
 
+bool GlRenderer::Impl::EnsureCopy() {
+    if (!copyProgram.tried && Ensure(copyProgram, gl::ProgramKind::Post, "#define FXAA 0\n"))
+        cu = {glGetUniformLocation(copyProgram.program.Get(), "uScene"),
+              glGetUniformLocation(copyProgram.program.Get(), "uTexel")};
+    return static_cast<bool>(copyProgram.program);
+}
+
 void GlRenderer::Impl::WarmUpOneProgram() {
     // What a level at this preset draws with, in the order its first frame needs them.
     const bool lights = preset.maxLocalLights > 0, shadows = preset.shadowMapSize > 0;
@@ -147,6 +154,7 @@ void GlRenderer::Impl::WarmUpOneProgram() {
     if (!skyProgram.tried) { (void)EnsureSky(); return; }
     if (!billboardProgram.tried) { (void)EnsureBillboard(); return; }
     if (preset.fxaa && !fxaaProgram.tried) { (void)EnsureFxaa(); return; }
+    if (sceneTarget.Active() && !copyProgram.tried) { (void)EnsureCopy(); return; }
     warmedUp = true;
 }
 
@@ -160,6 +168,7 @@ void GlRenderer::Impl::MarkPass(double& slot) {
 
 FrameStats GlRenderer::Impl::DrawRecorded() {
     FrameStats st;
+    load = {};
     if (passTiming) {
         glFinish();
         passTimes = {};
@@ -178,12 +187,24 @@ FrameStats GlRenderer::Impl::DrawRecorded() {
     opaqueOrder.clear();
     transparentOrder.clear();
     casterOrder.clear();
+    // Pixels per metre at one metre's depth in the scene target: a pickup or a post far down
+    // the road covers a pixel or two, and every draw costs the software renderer's calling
+    // thread the same setup whatever it covers.
+    const float sceneHeight = static_cast<float>(drawable.y) * preset.renderScale;
+    const float pixelsPerMetre = sceneHeight * 0.5f / std::tan(glm::radians(cam.fovYDegrees) * 0.5f);
+    const float minFeature = preset.minFeaturePixels / pixelsPerMetre;  // size over depth
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         DrawItem& it = items[i];
         const GpuMesh* mesh = meshes.Get(it.mesh);
         if (!mesh) { ++st.rejected; continue; }  // destroyed after submission
         ++st.submitted;
         it.world = mesh->bounds.Transformed(it.model);
+        if (minFeature > 0.0f) {
+            const glm::vec3 extent = it.world.max - it.world.min;
+            const float size = std::max({extent.x, extent.y, extent.z});
+            // Its shadow is as small as it is, so it leaves the shadow map too.
+            if (size < minFeature * glm::distance(it.world.Centre(), eye)) { ++st.culled; continue; }
+        }
         if (it.castsShadow) casterOrder.push_back(i);
         if (!frustum.Intersects(it.world)) { ++st.culled; continue; }
         it.viewDepth = glm::dot(it.world.Centre() - eye, fwd);
@@ -273,6 +294,7 @@ void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProgram.program.Get());
+    load.shadow.binds += 2;
     glUniformMatrix4fv(du.viewProj, 1, GL_FALSE, glm::value_ptr(lightVp));
     for (std::uint32_t i : casterOrder) {
         const DrawItem& it = items[i];
@@ -283,6 +305,9 @@ void GlRenderer::Impl::ShadowPass(const glm::mat4& lightVp, FrameStats& st) {
         glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
         ++st.drawCalls;
         ++st.shadowCasters;
+        ++load.shadow.draws;
+        ++load.shadow.binds;
+        load.shadow.triangles += mesh->indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -354,6 +379,7 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         if (p == current) return &ps;
         current = p;
         glUseProgram(p->program.Get());
+        ++load.scene.binds;
         if (!ps.frameSet) {
             ps.frameSet = true;
             const MeshUniforms& u = p->u;
@@ -421,10 +447,12 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         if (tex != boundTexture) {
             BindTexture(GL_TEXTURE0, it.material.texture, whiteTexture.Get());
             boundTexture = tex;
+            ++load.scene.binds;
         }
         if (mesh->vao.Get() != boundVao) {
             glBindVertexArray(mesh->vao.Get());
             boundVao = mesh->vao.Get();
+            ++load.scene.binds;
         }
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
         if (!it.material.unlit) {
@@ -436,6 +464,8 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
         ++st.drawCalls;
         st.triangles += mesh->indexCount / 3;
+        ++load.scene.draws;
+        load.scene.triangles += mesh->indexCount / 3;
     };
     for (std::uint32_t i : opaqueOrder) drawItem(items[i]);
 
@@ -456,6 +486,9 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         boundVao = emptyVao.Get();
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++st.drawCalls;
+        ++load.scene.draws;
+        ++load.scene.triangles;
+        load.scene.binds += 2;
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         current = nullptr;
@@ -518,6 +551,9 @@ void GlRenderer::Impl::BillboardPass(const Camera& cam, FrameStats& st) {
                               reinterpret_cast<const void*>(offset + offsetof(BillboardInstance, colour)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(d.count));
         ++st.drawCalls;
+        ++load.particles.draws;
+        ++load.particles.binds;  // the texture
+        load.particles.triangles += 2 * static_cast<std::int64_t>(d.count);
         st.billboards += static_cast<int>(d.count);
     }
     glBindVertexArray(0);
@@ -534,7 +570,7 @@ void GlRenderer::Impl::PostPass(glm::ivec2 drawable, FrameStats& st) {
     // plain blit; without, only the blit.
     LazyProgram& fxaa = fxaaProgram;
     if (!preset.fxaa || !smoothTarget.Active() || !EnsureFxaa()) {
-        sceneTarget.BlitToDefault(drawable);
+        DrawToWindow(sceneTarget.ColourTexture(), drawable, st);
         return;
     }
     const glm::ivec2 size = smoothTarget.Size();
@@ -552,9 +588,39 @@ void GlRenderer::Impl::PostPass(glm::ivec2 drawable, FrameStats& st) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++st.drawCalls;
+    load.post.draws += 1;
+    load.post.triangles += 1;
+    load.post.binds += 4;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    smoothTarget.BlitToDefault(drawable);
+    DrawToWindow(smoothTarget.ColourTexture(), drawable, st);
+}
+
+void GlRenderer::Impl::DrawToWindow(GLuint texture, glm::ivec2 drawable, FrameStats& st) {
+    if (!EnsureCopy()) {
+        // No program: the blit still gets the picture there.
+        if (smoothTarget.Active() && texture == smoothTarget.ColourTexture()) smoothTarget.BlitToDefault(drawable);
+        else sceneTarget.BlitToDefault(drawable);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(copyProgram.program.Get());
+    glUniform1i(cu.scene, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(emptyVao.Get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++st.drawCalls;
+    load.post.draws += 1;
+    load.post.triangles += 1;
+    load.post.binds += 4;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Impl::UiPass(glm::ivec2 drawable, FrameStats& st) {
@@ -580,6 +646,9 @@ void GlRenderer::Impl::UiPass(glm::ivec2 drawable, FrameStats& st) {
         BindTexture(GL_TEXTURE0, b.texture, whiteTexture.Get());
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++st.drawCalls;
+        ++load.ui.draws;
+        ++load.ui.binds;
+        load.ui.triangles += b.count / 3;
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

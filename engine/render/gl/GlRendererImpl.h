@@ -113,6 +113,10 @@ struct GlRenderer::Impl {
     bool EnsureSky();
     bool EnsureBillboard();
     bool EnsureFxaa();
+    bool EnsureCopy();
+    // Draws `texture` over the whole window, filtered: the software renderer's scaled
+    // framebuffer blit costs several times a textured draw of the same pixels.
+    void DrawToWindow(GLuint texture, glm::ivec2 drawable, FrameStats& stats);
     // Builds the next program a level at this preset will want, after a frame with nothing 3D
     // in it (the intro, menus), so the first screens show before them and the level's first
     // frame does not wait for them either. Sets warmedUp once there is none left.
@@ -126,12 +130,12 @@ struct GlRenderer::Impl {
     HandlePool<TextureId, GpuTexture> textures;
 
     std::array<MeshProgram, 5> meshPrograms;  // unlit, then lit by shadows x lamps
-    LazyProgram depthProgram, skyProgram, billboardProgram, fxaaProgram;
+    LazyProgram depthProgram, skyProgram, billboardProgram, fxaaProgram, copyProgram;
     gl::Program uiProgram;
     std::string programError;  // the first program that failed to build
     bool warmedUp = false;
     DepthUniforms du{};
-    PostUniforms fxu{};
+    PostUniforms fxu{}, cu{};
     SkyUniforms su{};
     BillboardUniforms bu{};
     UiUniforms uu{};
@@ -176,6 +180,7 @@ struct GlRenderer::Impl {
     int quadsThisFrame = 0;
     bool passTiming = false;
     PassTimes passTimes;
+    FrameLoad load;
     std::chrono::steady_clock::time_point passMark;
 };
 

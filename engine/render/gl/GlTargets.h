@@ -44,6 +44,7 @@ public:
     bool Active() const { return static_cast<bool>(_fbo); }
     glm::ivec2 Size() const { return _size; }
     GLuint Framebuffer() const { return _fbo.Get(); }
+    GLuint ColourTexture() const { return _texture.Get(); }
     // Copies the colour to the default framebuffer at `dstSize`, filtered when scaled.
     void BlitToDefault(glm::ivec2 dstSize) const;
 

@@ -33,7 +33,8 @@ TEST(ProvingGroundDraw, TheSceneAndTheCarReachTheRenderer) {
     ASSERT_NE(rs, nullptr) << "added with the graphics systems";
     const engine::RenderCounts counts = rs->LastCounts();
     EXPECT_GT(counts.meshes + counts.mergedParts, 100) << "ground, track, ramp, wall, props and a car of many parts";
-    EXPECT_LT(counts.meshes, 40) << "the course, the props and the car's body are merged into few draws";
+    // The course is merged in 40 m pieces, so what is out of view can be culled.
+    EXPECT_LT(counts.meshes, 60) << "the course, the props and the car's body are merged into few draws";
     EXPECT_EQ(counts.groupRebuilds, 0) << "nothing in a group moved, so nothing is merged again";
     EXPECT_GT(counts.terrainChunks, 0) << "the rough patch";
     EXPECT_TRUE(counts.sun);

@@ -178,6 +178,50 @@ TEST_F(RenderSystemTest, AGroupWithAPartMovingEveryFrameIsReportedOnce) {
     EXPECT_EQ(text.find("MeshGroup"), text.rfind("MeshGroup")) << "once: " << text;
 }
 
+TEST_F(RenderSystemTest, AGroupSpreadOverALevelIsMergedInPiecesAndASmallOneStaysWhole) {
+    SceneObject& markers = Object("Markers");
+    markers.AddComponent<engine::MeshGroup>();
+    for (int i = 0; i < 10; ++i)
+        Mesh(Object("Post", {40.0f * static_cast<float>(i) + 3.0f, 0, 5}, &markers), engine::MeshShape::Box, {0.2f, 1, 0.2f});
+    SceneObject& car = Object("Car", {-20, 0, 0});
+    car.AddComponent<engine::MeshGroup>();
+    for (int i = 0; i < 4; ++i)
+        Mesh(Object("Part", {0.6f * static_cast<float>(i) - 0.9f, 0.5f, 0}, &car), engine::MeshShape::Box, {0.5f, 0.5f, 2});
+
+    Frame();
+    EXPECT_EQ(system->LastCounts().mergedParts, 14);
+    ASSERT_EQ(renderer.submissions.size(), 11u) << "a piece per 40 m cell of posts, the car in one";
+    for (const auto& s : renderer.submissions) {
+        const engine::Bounds& b = renderer.meshes[s.mesh.index].bounds;
+        EXPECT_LT(b.max.x - b.min.x, 3.0f) << "each piece holds what stands in its cell";
+    }
+}
+
+TEST_F(RenderSystemTest, BarePartsUnderOneObjectMergeWithoutAGroupUntilOneKeepsMoving) {
+    SceneObject& pickup = Object("Pickup", {5, 1, 5});
+    SceneObject& model = Object("Model", {}, &pickup);
+    SceneObject& can = Object("Can", {}, &model);
+    Mesh(can, engine::MeshShape::Box, {0.5f, 0.7f, 0.2f}).color = {1, 0, 0, 1};
+    Mesh(Object("Handle", {0, 0.4f, 0}, &model), engine::MeshShape::Box, {0.3f, 0.05f, 0.1f});
+    Mesh(Object("Spout", {-0.2f, 0.4f, 0}, &model), engine::MeshShape::Cylinder, {0.1f, 0.2f, 0.1f});
+
+    Frame();
+    EXPECT_EQ(renderer.submissions.size(), 1u) << "three bare parts, one look";
+    EXPECT_EQ(system->LastCounts().mergedParts, 3);
+    pickup.GetTransform().Rotate({0, 1, 0}, 30.0f);  // a pickup spins as a whole: nothing to redo
+    Frame();
+    EXPECT_EQ(renderer.submissions.size(), 1u);
+    EXPECT_EQ(system->LastCounts().groupRebuilds, 0);
+
+    for (int i = 0; i < 5; ++i) {  // a part that keeps moving: drawn part by part from then on
+        can.GetTransform().SetLocalPosition({0, 0.01f * static_cast<float>(i + 1), 0});
+        Frame();
+    }
+    EXPECT_EQ(renderer.submissions.size(), 3u);
+    EXPECT_EQ(system->LastCounts().mergedParts, 0);
+    EXPECT_EQ(system->LastCounts().groupRebuilds, 0);
+}
+
 TEST_F(RenderSystemTest, InactiveObjectsAndTheirChildrenAreNotDrawn) {
     SceneObject& parent = Object("Parent");
     Mesh(Object("Child", {0, 1, 0}, &parent), engine::MeshShape::Box, {1, 1, 1});
