@@ -3,6 +3,7 @@
 // so building touches nothing else and may run on any thread; queries belong to one thread
 // (the main one once a scene is live).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     // walkable ground, or when a tile overflows the mesh's limits; the error says which value
     // to change.
     static NavBuild Build(const NavGeometry& geometry, const NavBuildSettings& settings);
+    // As Build, but read back from `cacheDir` when a mesh of the same geometry and settings was
+    // saved there, and saved there when cut. A file that is short, damaged or for other input
+    // is never used: the mesh is cut again and the file replaced. Empty `cacheDir`: Build.
+    static NavBuild BuildCached(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                const std::string& cacheDir);
+    // What the cache file is named by: the geometry and every setting that shapes the mesh.
+    static std::uint64_t CacheKey(const NavGeometry& geometry, const NavBuildSettings& settings);
 
     const NavBuildSettings& Settings() const;
     const NavBuildStats& Stats() const;
@@ -66,6 +74,7 @@ struct NavBuild {
     std::unique_ptr<NavMesh> mesh;
     std::string error;
     bool tooLarge = false;   // failed because the geometry spans too far to cut into tiles
+    bool fromCache = false;  // read back from the cache rather than cut
     NavBuildStats stats;
 };
 

@@ -86,7 +86,7 @@ const SceneObject* FarthestCollider(const Scene& scene) {
 }  // namespace
 
 bool NavMeshSurface::BuildFrom(NavGeometry geometry, std::ostream* log) {
-    NavBuild built = NavMesh::Build(geometry, settings);
+    NavBuild built = NavMesh::BuildCached(geometry, settings, _system ? _system->CacheDir() : _cacheDir);
     // The crowd goes before the mesh it walks on.
     if (_system) _system->MeshChanged(*this);
     _mesh = std::move(built.mesh);
@@ -113,7 +113,8 @@ bool NavMeshSurface::Build() {
     return BuildFrom(std::move(geometry), GetApp().log);
 }
 
-bool NavMeshSurface::Prepare(std::ostream& log) {
+bool NavMeshSurface::Prepare(std::ostream& log, const std::string& cacheDir) {
+    _cacheDir = cacheDir;
     auto geometry = std::make_unique<NavGeometry>();
     CollectNavGeometry(GetScene(), *geometry);
     const bool ok = BuildFrom(*geometry, &log);

@@ -39,7 +39,8 @@ public:
     bool Build();
     // Cuts the mesh from the scene as built, before it goes live (any thread; messages go to
     // `log`). The first use keeps it when the geometry is still the same.
-    bool Prepare(std::ostream& log);
+    // `cacheDir` as for NavMesh::BuildCached, kept for later builds while there is no system.
+    bool Prepare(std::ostream& log, const std::string& cacheDir = {});
     // Built mesh, building it first if it is due; nullptr when the build failed.
     NavMesh* Mesh();
     bool IsBuilt() const { return _mesh != nullptr; }
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<NavMesh> _mesh;
     std::unique_ptr<NavGeometry> _prepared;  // what Prepare cut from, until the first use
     std::string _error;
+    std::string _cacheDir;
     bool _due = true;  // not built since activation
     NavSystem* _system = nullptr;
 };

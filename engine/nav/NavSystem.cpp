@@ -69,18 +69,18 @@ struct NavSystem::Crowd {
     bool reportedFull = false;
 };
 
-NavSystem::NavSystem(Scene& scene) : _scene(scene) {}
+NavSystem::NavSystem(Scene& scene, std::string cacheDir) : _scene(scene), _cacheDir(std::move(cacheDir)) {}
 NavSystem::~NavSystem() = default;
 
 // ---------------------------------------------------------------- mesh and crowd
 
 NavMesh* NavSystem::Mesh() { return _surface ? _surface->Mesh() : nullptr; }
 
-bool PrepareNavMesh(Scene& scene, std::ostream& log) {
+bool PrepareNavMesh(Scene& scene, std::ostream& log, const std::string& cacheDir) {
     // Not live yet: the surfaces have not announced themselves; the first active one will lead.
     std::vector<NavMeshSurface*> all;
     scene.FindAll(all);
-    return !all.empty() && all.front()->Prepare(log);
+    return !all.empty() && all.front()->Prepare(log, cacheDir);
 }
 
 bool NavSystem::EnsureCrowd() {
@@ -411,10 +411,10 @@ void RegisterNavComponents(ComponentRegistry& registry) {
     registry.Register<NavAgent>();
 }
 
-void AddNavSystem(SceneSystemFactory& systems) {
-    systems.Add([](Scene& scene) { return std::make_unique<NavSystem>(scene); });
-    systems.AddPreparer(PrepareStage::Derived, [] {
-        return PrepareJob([](Scene& scene, std::ostream& log) { PrepareNavMesh(scene, log); });
+void AddNavSystem(SceneSystemFactory& systems, std::string cacheDir) {
+    systems.Add([cacheDir](Scene& scene) { return std::make_unique<NavSystem>(scene, cacheDir); });
+    systems.AddPreparer(PrepareStage::Derived, [cacheDir] {
+        return PrepareJob([cacheDir](Scene& scene, std::ostream& log) { PrepareNavMesh(scene, log, cacheDir); });
     });
 }
 

@@ -7,6 +7,7 @@
 // game code that reads an agent's velocity in its FixedStep sees this step's value.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -23,7 +24,8 @@ class Scene;
 
 class NavSystem final : public SceneSystem {
 public:
-    explicit NavSystem(Scene& scene);
+    // `cacheDir`: where built meshes are kept between runs (NavMesh::BuildCached); empty for none.
+    explicit NavSystem(Scene& scene, std::string cacheDir = {});
     ~NavSystem() override;
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
@@ -31,6 +33,7 @@ public:
     void FixedStep(float dt) override;
 
     NavMeshSurface* Surface() const { return _surface; }
+    const std::string& CacheDir() const { return _cacheDir; }
     // The mesh, built first if due; nullptr without a surface or when its build failed.
     NavMesh* Mesh();
     // Agents the crowd is moving now.
@@ -59,6 +62,7 @@ private:
     void UpdateRemaining(NavAgent& agent);
 
     Scene& _scene;
+    std::string _cacheDir;
     NavMeshSurface* _surface = nullptr;
     std::vector<NavMeshSurface*> _surfaces;  // active ones, first in charge
     std::vector<NavAgent*> _agents;           // active ones
@@ -67,9 +71,10 @@ private:
 
 // NavMeshSurface, NavAgent.
 void RegisterNavComponents(ComponentRegistry& registry);
-// The system, and a preparer that cuts the first active surface's mesh where the scene is built.
-void AddNavSystem(SceneSystemFactory& systems);
+// The system, and a preparer that cuts the first active surface's mesh where the scene is built;
+// both keep built meshes in `cacheDir` (empty: none).
+void AddNavSystem(SceneSystemFactory& systems, std::string cacheDir = {});
 // That preparer's job, for a scene built by hand. False without a surface or when the cut failed.
-bool PrepareNavMesh(Scene& scene, std::ostream& log);
+bool PrepareNavMesh(Scene& scene, std::ostream& log, const std::string& cacheDir = {});
 
 }  // namespace engine

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <thread>
@@ -198,5 +202,116 @@ TEST_F(NavScene, AMeshCutWhereTheSceneIsBuiltIsKeptUnlessTheSetUpChangedTheWalls
         EXPECT_EQ(length > 15.0f, !c.wallGoesBeforeLive) << length << " m";
         app.RunSeconds(8.0);
         EXPECT_LT(Flat(Feet(agent), {5, 0, 0}), 0.3f);
+    }
+}
+
+namespace {
+
+// Ground with a wall across it: enough for a path that must go round.
+engine::NavGeometry WalledGround() {
+    engine::NavGeometry g;
+    g.AddHeightfield(Field(41, 1.0f), {-20, 0, -20}, glm::quat(1, 0, 0, 0));
+    g.AddBox({0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 1.5f, 8.0f});
+    return g;
+}
+
+std::vector<std::filesystem::path> CacheFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    return files;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// Read back, the mesh answers every query as the one that was cut; it is one file, written whole.
+TEST(NavMeshCache, AMeshReadBackAnswersAsTheOneCut) {
+    test::TempDir dir;
+    const engine::NavGeometry g = WalledGround();
+    const engine::NavBuildSettings settings;
+    const engine::NavBuild cut = engine::NavMesh::BuildCached(g, settings, dir.Path().string());
+    ASSERT_TRUE(cut.mesh) << cut.error;
+    EXPECT_FALSE(cut.fromCache);
+    const auto files = CacheFiles(dir.Path());
+    ASSERT_EQ(files.size(), 1u) << "no part file left behind";
+    EXPECT_EQ(files[0].extension(), ".bin");
+
+    const engine::NavBuild read = engine::NavMesh::BuildCached(g, settings, dir.Path().string());
+    ASSERT_TRUE(read.mesh) << read.error;
+    EXPECT_TRUE(read.fromCache);
+    EXPECT_EQ(read.stats.tiles, cut.stats.tiles);
+    EXPECT_EQ(read.stats.polygons, cut.stats.polygons);
+    std::vector<glm::vec3> a, b;
+    EXPECT_EQ(cut.mesh->FindPath({-5, 0, 0}, {5, 0, 0}, a), engine::NavPathStatus::Complete);
+    EXPECT_EQ(read.mesh->FindPath({-5, 0, 0}, {5, 0, 0}, b), engine::NavPathStatus::Complete);
+    EXPECT_EQ(a, b);
+    glm::vec3 pa, pb;
+    ASSERT_TRUE(cut.mesh->NearestPoint({0.2f, 3.0f, 3.0f}, {2, 4, 2}, pa));
+    ASSERT_TRUE(read.mesh->NearestPoint({0.2f, 3.0f, 3.0f}, {2, 4, 2}, pb));
+    EXPECT_EQ(pa, pb);
+}
+
+// A file is named by what the mesh is cut from: other geometry or another setting that shapes
+// the mesh is another file; the number of build threads is not.
+TEST(NavMeshCache, TheKeyFollowsTheGeometryAndTheSettingsThatShapeTheMesh) {
+    const engine::NavGeometry g = WalledGround();
+    const engine::NavBuildSettings base;
+    engine::NavBuildSettings threads = base, cell = base, radius = base;
+    threads.threads = 3;
+    cell.cellSize = 0.25f;
+    radius.agentRadius = 0.6f;
+    engine::NavGeometry moved = g;
+    moved.boxes[0].center.x += 0.01f;
+    const std::uint64_t key = engine::NavMesh::CacheKey(g, base);
+    EXPECT_EQ(engine::NavMesh::CacheKey(g, threads), key);
+    EXPECT_NE(engine::NavMesh::CacheKey(g, cell), key);
+    EXPECT_NE(engine::NavMesh::CacheKey(g, radius), key);
+    EXPECT_NE(engine::NavMesh::CacheKey(moved, base), key);
+}
+
+// Whatever is in the file where the mesh would be, only a whole file for this very input is
+// used: anything else is cut again, and the file replaced with a good one.
+TEST(NavMeshCache, AShortDamagedOrForeignFileIsCutAgainAndReplaced) {
+    test::TempDir other;
+    engine::NavGeometry otherGround;
+    otherGround.AddHeightfield(Field(21, 1.0f), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(engine::NavMesh::BuildCached(otherGround, {}, other.Path().string()).mesh);
+    const std::string foreign = ReadFile(CacheFiles(other.Path()).at(0));
+
+    test::TempDir dir;
+    const engine::NavGeometry g = WalledGround();
+    ASSERT_TRUE(engine::NavMesh::BuildCached(g, {}, dir.Path().string()).mesh);
+    const std::filesystem::path file = CacheFiles(dir.Path()).at(0);
+    const std::string good = ReadFile(file);
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 24)},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"one byte changed", flipped},
+        {"longer than written", good + "trailing"},
+        {"another level's mesh", foreign},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, c.bytes);
+        const engine::NavBuild b = engine::NavMesh::BuildCached(g, {}, dir.Path().string());
+        ASSERT_TRUE(b.mesh) << b.error;
+        EXPECT_FALSE(b.fromCache);
+        std::vector<glm::vec3> corners;
+        EXPECT_EQ(b.mesh->FindPath({-5, 0, 0}, {5, 0, 0}, corners), engine::NavPathStatus::Complete);
+        EXPECT_EQ(ReadFile(file), good) << "replaced by a good file";
     }
 }

@@ -1,0 +1,229 @@
+// Built meshes kept between runs: a level's mesh is cut once and read back after that. A file
+// is named by a hash of what the mesh is cut from (geometry and settings), and is trusted only
+// when its name, its header, its size and a checksum over all of it agree; anything else is cut
+// again and the file replaced.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <span>
+#include <thread>
+
+#include <unistd.h>
+
+#include <DetourNavMeshBuilder.h>
+
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMeshImpl.h"
+
+namespace engine {
+
+using namespace nav_detail;
+
+namespace {
+
+constexpr char kMagic[8] = {'S', 'R', 'N', 'A', 'V', 'M', '0', '1'};
+constexpr std::uint32_t kFormat = 1;  // raise when the file layout or the builder's output changes
+
+// A 64-bit hash taking eight bytes a round: the level's geometry is a few megabytes, hashed
+// on every load.
+struct Hash {
+    std::uint64_t h = 0x84222325cbf29ce4ull;
+    void Word(std::uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    void Bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            Word(w);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        Word(tail ^ (static_cast<std::uint64_t>(n) << 56));
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+
+template <class T>
+void Put(std::vector<std::uint8_t>& out, const T& v) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+struct Reader {
+    std::span<const std::uint8_t> bytes;
+    std::size_t pos = 0;
+    template <class T>
+    bool Get(T& v) {
+        if (bytes.size() - pos < sizeof(T)) return false;
+        std::memcpy(&v, bytes.data() + pos, sizeof(T));
+        pos += sizeof(T);
+        return true;
+    }
+};
+
+std::string CacheFile(const std::string& dir, std::uint64_t key) {
+    char leaf[64];
+    std::snprintf(leaf, sizeof leaf, "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return dir + "/" + leaf;
+}
+
+std::vector<std::uint8_t> ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
+}
+
+// The mesh in `bytes`, or null when they are not a whole, current file for `key`.
+std::unique_ptr<NavMesh> Parse(std::span<const std::uint8_t> bytes, std::uint64_t key, const NavBuildSettings& settings) {
+    if (bytes.size() < sizeof kMagic + 2 * sizeof(std::uint64_t)) return nullptr;
+    Hash sum;
+    sum.Bytes(bytes.data(), bytes.size() - sizeof(std::uint64_t));
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, bytes.data() + bytes.size() - sizeof stored, sizeof stored);
+    if (stored != sum.h) return nullptr;
+    Reader r{bytes.first(bytes.size() - sizeof stored)};
+    char magic[8];
+    std::uint64_t storedKey = 0;
+    std::uint32_t tileCount = 0;
+    dtNavMeshParams params{};
+    auto impl = std::make_unique<NavMesh::Impl>();
+    NavBuildStats& stats = impl->stats;
+    if (!r.Get(magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !r.Get(storedKey) || storedKey != key ||
+        !r.Get(tileCount) || !r.Get(params) || !r.Get(stats.tilesX) || !r.Get(stats.tilesZ) ||
+        !r.Get(stats.polygons) || !r.Get(stats.triangles))
+        return nullptr;
+    if (tileCount == 0 || static_cast<int>(tileCount) > params.maxTiles) return nullptr;
+    impl->settings = settings;
+    impl->mesh.reset(dtAllocNavMesh());
+    if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) return nullptr;
+    for (std::uint32_t i = 0; i < tileCount; ++i) {
+        std::uint32_t size = 0;
+        if (!r.Get(size) || size == 0 || r.bytes.size() - r.pos < size) return nullptr;
+        TileDataPtr data(static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM)));
+        if (!data) return nullptr;
+        std::memcpy(data.get(), r.bytes.data() + r.pos, size);
+        r.pos += size;
+        if (dtStatusFailed(impl->mesh->addTile(data.get(), static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr)))
+            return nullptr;
+        data.release();  // the mesh owns it now
+    }
+    if (r.pos != r.bytes.size()) return nullptr;
+    stats.tiles = static_cast<int>(tileCount);
+    impl->query.reset(dtAllocNavMeshQuery());
+    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes))) return nullptr;
+    impl->filter.setIncludeFlags(kWalkFlag);
+    impl->filter.setExcludeFlags(0);
+    return std::make_unique<NavMesh>(std::move(impl));
+}
+
+std::vector<std::uint8_t> Serialise(const NavMesh& mesh, std::uint64_t key) {
+    const dtNavMesh& m = *mesh.GetImpl().mesh;
+    const NavBuildStats& stats = mesh.Stats();
+    std::vector<std::uint8_t> b(sizeof kMagic);
+    std::memcpy(b.data(), kMagic, sizeof kMagic);
+    Put(b, key);
+    const std::size_t countAt = b.size();
+    Put(b, std::uint32_t{0});
+    Put(b, *m.getParams());
+    Put(b, stats.tilesX);
+    Put(b, stats.tilesZ);
+    Put(b, stats.polygons);
+    Put(b, stats.triangles);
+    // Slot order, which is the order they were added in: read back, every tile gets the same
+    // slot and so every polygon the same reference.
+    std::uint32_t count = 0;
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m.getTile(i);
+        if (!tile || !tile->header || tile->dataSize <= 0) continue;
+        Put(b, static_cast<std::uint32_t>(tile->dataSize));
+        b.insert(b.end(), tile->data, tile->data + tile->dataSize);
+        ++count;
+    }
+    std::memcpy(b.data() + countAt, &count, sizeof count);
+    Hash sum;
+    sum.Bytes(b.data(), b.size());
+    Put(b, sum.h);
+    return b;
+}
+
+// Written aside under the writer's own name and renamed, so no reader sees half a file: test
+// runs and game windows may cut the same level at the same moment.
+void Write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    const std::string part = file + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
+    {
+        std::ofstream o(part, std::ios::binary | std::ios::trunc);
+        if (!o) return;
+        o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!o) {
+            o.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+std::uint64_t NavMesh::CacheKey(const NavGeometry& geometry, const NavBuildSettings& s) {
+    Hash h;
+    h.Value(kFormat);
+    h.Value(static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
+    // Every setting that shapes the mesh; the thread count does not.
+    for (const float v : {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize, s.cellHeight, s.minRegionArea,
+                          s.mergeRegionArea, s.maxEdgeLength, s.maxEdgeError, s.detailSampleDistance, s.detailMaxError})
+        h.Value(v);
+    h.Value(s.tileSize);
+    h.Value(geometry.vertices.size());
+    h.Bytes(geometry.vertices.data(), geometry.vertices.size() * sizeof(glm::vec3));
+    h.Value(geometry.indices.size());
+    h.Bytes(geometry.indices.data(), geometry.indices.size() * sizeof(int));
+    h.Value(geometry.boxes.size());
+    for (const NavSolidBox& b : geometry.boxes) {
+        h.Value(b.center);
+        h.Value(b.rotation);
+        h.Value(b.halfExtents);
+    }
+    return h.h;
+}
+
+NavBuild NavMesh::BuildCached(const NavGeometry& geometry, const NavBuildSettings& settings, const std::string& cacheDir) {
+    if (cacheDir.empty()) return Build(geometry, settings);
+    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t key = CacheKey(geometry, settings);
+    const std::string file = CacheFile(cacheDir, key);
+    if (std::unique_ptr<NavMesh> read = Parse(ReadAll(file), key, settings)) {
+        NavBuild result;
+        read->_impl->stats.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        result.stats = read->Stats();
+        result.mesh = std::move(read);
+        result.fromCache = true;
+        return result;
+    }
+    NavBuild built = Build(geometry, settings);
+    if (built.mesh) Write(file, Serialise(*built.mesh, key));
+    return built;
+}
+
+}  // namespace engine
