@@ -32,7 +32,6 @@ namespace engine {
 namespace {
 
 constexpr int PatternCount = 7;
-constexpr float TerrainLodDistance = 45.0f;  // m from a chunk within which it is drawn in full
 constexpr float TerrainTextureScale = 6.0f;  // m per repeat of the ground grain on terrain
 // m per side of the cells a spread-out MeshGroup is merged in: near the size of a terrain
 // chunk's view, so what is behind the camera or past the draw distance costs nothing.
@@ -180,7 +179,8 @@ void RenderSystem::Render() {
     r->SetCamera(_camera);
 
     SubmitLights(*r);
-    for (const Found& f : _terrainsSeen) SubmitTerrain(*f.terrain, f.world, *r);
+    const float terrainDetail = QualityPresetFor(quality).terrainDetailDistance;
+    for (const Found& f : _terrainsSeen) SubmitTerrain(*f.terrain, f.world, terrainDetail, *r);
 
     if (!_alphaPositions.empty())
         r->SubmitBillboards({_alphaPositions, _alphaSizes, _alphaColours, BillboardBlend::Alpha, {}});
@@ -418,7 +418,7 @@ RenderSystem::TerrainEntry& RenderSystem::TerrainFor(Terrain& t, Renderer& r) {
     return e;
 }
 
-void RenderSystem::SubmitTerrain(Terrain& t, const glm::mat4& world, Renderer& r) {
+void RenderSystem::SubmitTerrain(Terrain& t, const glm::mat4& world, float detailDistance, Renderer& r) {
     TerrainEntry& e = TerrainFor(t, r);
     if (e.chunks.empty()) return;
     const glm::mat4 model = MirrorZ(world);
@@ -433,7 +433,7 @@ void RenderSystem::SubmitTerrain(Terrain& t, const glm::mat4& world, Renderer& r
             continue;
         }
         const int levels = static_cast<int>(c.lods.size());
-        const MeshId mesh = c.lods[static_cast<std::size_t>(ChooseHeightfieldLod(box, eye, TerrainLodDistance, levels))];
+        const MeshId mesh = c.lods[static_cast<std::size_t>(ChooseHeightfieldLod(box, eye, detailDistance, levels))];
         if (!mesh) continue;
         r.Submit(mesh, material, model, true);
         ++_counts.terrainChunks;

@@ -128,7 +128,7 @@ private:
     void SubmitMesh(const MeshRenderer& m, const glm::mat4& world, Renderer& r);
     void AddParticles(const ParticleEffect& e, const glm::mat4& world);
     void SubmitLights(Renderer& r);
-    void SubmitTerrain(Terrain& t, const glm::mat4& world, Renderer& r);
+    void SubmitTerrain(Terrain& t, const glm::mat4& world, float detailDistance, Renderer& r);
     TerrainEntry& TerrainFor(Terrain& t, Renderer& r);
     TextureId PatternTexture(MeshPattern p, Renderer& r);
     void ReleaseAll(bool destroy);
