@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Reflect.h"
@@ -61,22 +62,62 @@ void Terrain::Reflect(FieldVisitor& f) {
     f.Field("roadColor", roadColor);
 }
 
-float Terrain::RoadWeight(float x, float z) const {
+// The road's and the cuts' segments that can reach each cell of a coarse grid. A sample farther
+// than half a width and a shoulder from every segment has weight 0, so it need only measure the
+// segments near its cell: the same minimum, for a fraction of the work on a long road.
+class Terrain::SegmentGrid {
+public:
+    explicit SegmentGrid(const Terrain& t) : _cell(kCell), _side(std::max(1, static_cast<int>(std::ceil(t.size / kCell)) + 1)) {
+        _road.resize(static_cast<size_t>(_side) * _side);
+        _cuts.resize(_road.size());
+        const float margin = 0.5f;  // m, for rounding in the distance
+        for (size_t i = 0; i + 1 < t.road.size(); ++i)
+            Add(_road, static_cast<int>(i), t.road[i], t.road[i + 1], t.roadWidth * 0.5f + t.roadShoulder + margin);
+        for (size_t i = 0; i + 1 < t.cuts.size(); i += 2)
+            Add(_cuts, static_cast<int>(i), t.cuts[i], t.cuts[i + 1], t.cutWidth * 0.5f + t.roadShoulder + margin);
+    }
+    const std::vector<int>& Road(float x, float z) const { return _road[Cell(x, z)]; }
+    const std::vector<int>& Cuts(float x, float z) const { return _cuts[Cell(x, z)]; }
+
+private:
+    static constexpr float kCell = 16.0f;  // m
+    int Clamp(float v) const { return std::clamp(static_cast<int>(std::floor(v / _cell)), 0, _side - 1); }
+    size_t Cell(float x, float z) const { return static_cast<size_t>(Clamp(z)) * _side + Clamp(x); }
+    void Add(std::vector<std::vector<int>>& cells, int segment, glm::vec2 a, glm::vec2 b, float reach) {
+        const glm::vec2 lo = glm::min(a, b) - reach, hi = glm::max(a, b) + reach;
+        for (int z = Clamp(lo.y); z <= Clamp(hi.y); ++z)
+            for (int x = Clamp(lo.x); x <= Clamp(hi.x); ++x) cells[static_cast<size_t>(z) * _side + x].push_back(segment);
+    }
+    float _cell;
+    int _side;
+    std::vector<std::vector<int>> _road, _cuts;  // per cell, the first point of each segment
+};
+
+float Terrain::RoadWeight(float x, float z) const { return RoadWeight(x, z, nullptr); }
+
+float Terrain::RoadWeight(float x, float z, const SegmentGrid* grid) const {
     // 1 on the flat part, easing to 0 across the shoulder.
     auto weight = [this](float d, float half) {
         if (d <= half) return 1.0f;
         if (roadShoulder <= 0.0f) return 0.0f;
         return 1.0f - Smooth(std::clamp((d - half) / roadShoulder, 0.0f, 1.0f));
     };
+    const glm::vec2 p(x, z);
     float w = 0.0f;
     if (road.size() >= 2) {
         float d = 1e9f;
-        for (size_t i = 0; i + 1 < road.size(); ++i) d = std::min(d, DistanceToSegment({x, z}, road[i], road[i + 1]));
+        if (grid)
+            for (int i : grid->Road(x, z)) d = std::min(d, DistanceToSegment(p, road[i], road[i + 1]));
+        else
+            for (size_t i = 0; i + 1 < road.size(); ++i) d = std::min(d, DistanceToSegment(p, road[i], road[i + 1]));
         w = weight(d, roadWidth * 0.5f);
     }
     if (w < 1.0f && cuts.size() >= 2) {
         float d = 1e9f;
-        for (size_t i = 0; i + 1 < cuts.size(); i += 2) d = std::min(d, DistanceToSegment({x, z}, cuts[i], cuts[i + 1]));
+        if (grid)
+            for (int i : grid->Cuts(x, z)) d = std::min(d, DistanceToSegment(p, cuts[i], cuts[i + 1]));
+        else
+            for (size_t i = 0; i + 1 < cuts.size(); i += 2) d = std::min(d, DistanceToSegment(p, cuts[i], cuts[i + 1]));
         w = std::max(w, weight(d, cutWidth * 0.5f));
     }
     return w;
@@ -140,6 +181,7 @@ void Terrain::Build() {
     const auto s = static_cast<uint32_t>(seed);
     const float persistence = 0.35f + 0.3f * roughness;
     const int octaves = 3 + static_cast<int>(std::round(roughness * 3.0f));
+    const SegmentGrid near(*this);
     // The road's height follows the smooth, large-scale hills so it climbs and dips gently.
     for (int zi = 0; zi < n; ++zi) {
         for (int xi = 0; xi < n; ++xi) {
@@ -156,7 +198,7 @@ void Terrain::Build() {
             }
             const float hills = sum / norm * height;
             const float roadLevel = broad * height - roadDepth;
-            const float w = RoadWeight(x, z);
+            const float w = RoadWeight(x, z, &near);
             _shape.heights[static_cast<size_t>(zi) * n + xi] = baseHeight + hills + (roadLevel - hills) * w + RimLift(x, z);
         }
     }

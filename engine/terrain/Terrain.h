@@ -66,6 +66,8 @@ public:
     float RoadLevelAt(float x, float z) const;
 
 private:
+    class SegmentGrid;
+    float RoadWeight(float x, float z, const SegmentGrid* near) const;
     void Build();
     HeightfieldShape _shape;
     bool _built = false;
