@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -45,10 +44,29 @@ std::uint32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
+namespace {
+
+// One read of the whole file: a byte-at-a-time stream copy of a large baked atlas took
+// longer than the rest of the intro's start.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(size));
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
 RenderStatus Font::Load(const std::string& path, float pixelHeight, Font& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return RenderStatus::Error("font '" + path + "': cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return RenderStatus::Error("font '" + path + "': cannot open file");
     return LoadFromMemory(bytes, pixelHeight, path, out);
 }
 
@@ -86,9 +104,8 @@ struct Reader {
 }  // namespace
 
 RenderStatus Font::LoadCached(const std::string& path, float pixelHeight, const std::string& cacheDir, Font& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return RenderStatus::Error("font '" + path + "': cannot open file");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return RenderStatus::Error("font '" + path + "': cannot open file");
     if (cacheDir.empty()) return LoadFromMemory(bytes, pixelHeight, path, out);
     std::uint8_t sizeBytes[sizeof(float) + sizeof(BakedVersion)];
     std::memcpy(sizeBytes, &pixelHeight, sizeof(float));
@@ -110,7 +127,7 @@ RenderStatus Font::LoadCached(const std::string& path, float pixelHeight, const 
 
 bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
     std::vector<std::uint8_t> b;
-    b.reserve(_atlas.size() / 4 + 64 * 1024);
+    b.reserve(64 * 1024);
     b.insert(b.end(), std::begin(BakedMagic), std::end(BakedMagic));
     Put(b, key);
     Put(b, _pixelHeight);
@@ -129,7 +146,6 @@ bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
     for (const float k : _kern) Put(b, k);
     Put(b, _atlasWidth);
     Put(b, _atlasHeight);
-    for (std::size_t i = 3; i < _atlas.size(); i += 4) b.push_back(_atlas[i]);  // coverage only
     // Written aside and renamed, so a reader never sees half a file; the aside name is the
     // writer's own, as test runs and game windows bake the same font at the same moment.
     std::error_code ec;
@@ -140,6 +156,7 @@ bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
         std::ofstream o(part, std::ios::binary | std::ios::trunc);
         if (!o) return false;
         o.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        o.write(reinterpret_cast<const char*>(_atlas.data()), static_cast<std::streamsize>(_atlas.size()));
         if (!o) return false;
     }
     std::filesystem::rename(part, file, ec);
@@ -148,9 +165,8 @@ bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
 }
 
 bool Font::ReadBaked(const std::string& file, std::uint64_t key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes)) return false;
     Reader r{bytes};
     char magic[8];
     std::uint64_t storedKey = 0;
@@ -179,11 +195,7 @@ bool Font::ReadBaked(const std::string& file, std::uint64_t key) {
         return false;
     const std::size_t pixels = static_cast<std::size_t>(_atlasWidth) * static_cast<std::size_t>(_atlasHeight);
     if (bytes.size() - r.pos != pixels) return false;
-    _atlas.resize(pixels * 4);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        _atlas[i * 4 + 0] = _atlas[i * 4 + 1] = _atlas[i * 4 + 2] = 255;
-        _atlas[i * 4 + 3] = bytes[r.pos + i];
-    }
+    _atlas.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.pos), bytes.end());
     return true;
 }
 
@@ -230,11 +242,7 @@ RenderStatus Font::LoadFromMemory(std::span<const std::uint8_t> ttf, float pixel
     if (!ok) return RenderStatus::Error("font '" + name + "': glyphs do not fit a 4096 x 4096 atlas");
 
     font._atlasWidth = font._atlasHeight = size;
-    font._atlas.resize(alpha.size() * 4);
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
-        font._atlas[i * 4 + 0] = font._atlas[i * 4 + 1] = font._atlas[i * 4 + 2] = 255;
-        font._atlas[i * 4 + 3] = alpha[i];
-    }
+    font._atlas = std::move(alpha);
 
     for (int i = 0; i < GlyphCount; ++i) {
         Glyph& g = font._glyphs[static_cast<std::size_t>(i)];
@@ -259,6 +267,14 @@ RenderStatus Font::LoadFromMemory(std::span<const std::uint8_t> ttf, float pixel
     }
     out = std::move(font);
     return RenderStatus::Ok();
+}
+
+void Font::AtlasRgba(std::vector<std::uint8_t>& out) const {
+    out.resize(_atlas.size() * 4);
+    for (std::size_t i = 0; i < _atlas.size(); ++i) {
+        out[i * 4 + 0] = out[i * 4 + 1] = out[i * 4 + 2] = 255;
+        out[i * 4 + 3] = _atlas[i];
+    }
 }
 
 int Font::GlyphIndex(std::uint32_t cp) const {

@@ -1,7 +1,7 @@
 #pragma once
-// A TrueType font baked at one pixel size into an RGBA glyph atlas (white, coverage in
-// alpha), with string measuring and glyph-quad layout. CPU only: upload the atlas with
-// Renderer::UploadFontAtlas before drawing text with it.
+// A TrueType font baked at one pixel size into a glyph atlas (coverage, one byte a texel;
+// drawn as white with the coverage in alpha), with string measuring and glyph-quad layout.
+// CPU only: upload the atlas with Renderer::UploadFontAtlas before drawing text with it.
 //
 // Covers U+0020..U+00FF (Basic Latin and Latin-1); other code points and bad UTF-8 draw as
 // '?'. '\n' starts a new line.
@@ -63,7 +63,11 @@ public:
 
     int AtlasWidth() const { return _atlasWidth; }
     int AtlasHeight() const { return _atlasHeight; }
-    std::span<const std::uint8_t> AtlasRgba() const { return _atlas; }
+    // Coverage, AtlasWidth() x AtlasHeight(), first row the top.
+    std::span<const std::uint8_t> AtlasCoverage() const { return _atlas; }
+    // The atlas as the RGBA a texture takes (white, coverage in alpha), into `out`: made
+    // only for an upload, as it is four times the size the font keeps.
+    void AtlasRgba(std::vector<std::uint8_t>& out) const;
 
     TextureId AtlasTexture() const { return _texture; }
     void SetAtlasTexture(TextureId id) { _texture = id; }
@@ -93,7 +97,7 @@ private:
     std::array<Glyph, GlyphCount> _glyphs{};
     std::vector<float> _kern;  // KernCount * KernCount, pixels
     int _atlasWidth = 0, _atlasHeight = 0;
-    std::vector<std::uint8_t> _atlas;
+    std::vector<std::uint8_t> _atlas;  // coverage
     TextureId _texture;
 };
 

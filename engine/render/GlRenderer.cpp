@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -40,27 +42,35 @@ void SetFilter(bool linear, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
-// The smaller levels of a square power-of-two RGBA texture by 2x2 averages, uploaded to the
-// bound texture: a GL-made chain would make the software rasteriser compile its mipmap
-// shaders before the first frame.
-void UploadMipsFromCpu(std::vector<std::uint8_t> level, int size) {
-    for (int lod = 1; size > 1; ++lod) {
-        const int half = size / 2;
-        std::vector<std::uint8_t> next(static_cast<std::size_t>(half) * static_cast<std::size_t>(half) * 4);
-        for (int y = 0; y < half; ++y)
-            for (int x = 0; x < half; ++x)
-                for (int c = 0; c < 4; ++c) {
-                    const auto at = [&](int px, int py) {
-                        return static_cast<int>(level[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size) +
-                                                       static_cast<std::size_t>(px)) * 4 + static_cast<std::size_t>(c)]);
-                    };
-                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                    next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half) + static_cast<std::size_t>(x)) * 4 +
-                         static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
-                }
-        glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, half, half, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
-        level = std::move(next);
-        size = half;
+bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// The smaller levels of a power-of-two RGBA texture by 2x2 averages (2x1 once a side is
+// down to one texel), uploaded to the bound texture: a GL-made chain would make the
+// software rasteriser compile its mipmap shaders before the first frame.
+void UploadMipsFromCpu(std::span<const std::uint8_t> base, int width, int height) {
+    std::vector<std::uint8_t> level, next;
+    std::span<const std::uint8_t> from = base;
+    for (int lod = 1; width > 1 || height > 1; ++lod) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        const std::size_t dx = width > 1 ? 4 : 0;
+        const std::size_t dy = height > 1 ? static_cast<std::size_t>(width) * 4 : 0;
+        next.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = from.data() + static_cast<std::size_t>(height > 1 ? 2 * y : y) *
+                                                        static_cast<std::size_t>(width) * 4;
+            std::uint8_t* out = next.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = row + static_cast<std::size_t>(x) * 2 * dx;
+                for (std::size_t c = 0; c < 4; ++c)
+                    out[static_cast<std::size_t>(x) * 4 + c] =
+                        static_cast<std::uint8_t>((p[c] + p[c + dx] + p[c + dy] + p[c + dx + dy] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        from = level;
+        width = w;
+        height = h;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -132,7 +142,7 @@ RenderStatus GlRenderer::Impl::Init() {
             dot[i + 3] = static_cast<std::uint8_t>(std::lround(r * r * (3.0f - 2.0f * r) * 255.0f));
         }
     dotTexture = MakeRgbaTexture(dot.data(), DotSize, DotSize, false);
-    UploadMipsFromCpu(std::move(dot), DotSize);
+    UploadMipsFromCpu(dot, DotSize, DotSize);
 
     // Stands in for the shadow map when shadows are off, so the sampler is always complete.
     noShadowTexture = gl::MakeTexture();
@@ -281,7 +291,8 @@ TextureId GlRenderer::CreateTexture(std::span<const std::uint8_t> rgba8, int wid
     Impl::GpuTexture t;
     t.texture = MakeRgbaTexture(rgba8.data(), width, height, wrap == TextureWrap::Repeat);
     t.mipmaps = filter == TextureFilter::Linear;
-    SetFilter(linear, t.mipmaps);
+    if (t.mipmaps && IsPowerOfTwo(width) && IsPowerOfTwo(height)) UploadMipsFromCpu(rgba8, width, height);
+    else SetFilter(linear, t.mipmaps);
     glBindTexture(GL_TEXTURE_2D, 0);
     t.width = width;
     t.height = height;

@@ -5,8 +5,10 @@ namespace engine {
 TextureId Renderer::UploadFontAtlas(Font& font) {
     if (!font.IsLoaded()) return {};
     if (IsAlive(font.AtlasTexture())) DestroyTexture(font.AtlasTexture());
-    const TextureId id = CreateTexture(font.AtlasRgba(), font.AtlasWidth(), font.AtlasHeight(),
-                                       TextureFilter::Linear, TextureWrap::Clamp);
+    std::vector<std::uint8_t> rgba;
+    font.AtlasRgba(rgba);
+    const TextureId id = CreateTexture(rgba, font.AtlasWidth(), font.AtlasHeight(), TextureFilter::Linear,
+                                       TextureWrap::Clamp);
     font.SetAtlasTexture(id);
     return id;
 }

@@ -99,6 +99,13 @@ bool UiAtlas::Place(Renderer& renderer, const void* key, const std::shared_ptr<c
     return true;
 }
 
+bool UiAtlas::Find(const void* key, Region& out) const {
+    const auto it = _entries.find(key);
+    if (it == _entries.end() || it->second.Stale()) return false;
+    out = it->second.region;
+    return true;
+}
+
 glm::vec2 UiAtlas::WhiteUv() const {
     return glm::vec2(static_cast<float>(WhiteSize) * 0.5f / static_cast<float>(Size));
 }

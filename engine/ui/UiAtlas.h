@@ -48,6 +48,8 @@ public:
     // when the picture does not fit or the renderer cannot update textures.
     bool Place(Renderer& renderer, const void* key, const std::shared_ptr<const void>& owner,
                std::span<const std::uint8_t> rgba, int width, int height, Region& out);
+    // The region of a picture already placed, without its pixels at hand.
+    bool Find(const void* key, Region& out) const;
     // The uv of a plain white texel, for untextured quads; only valid with a texture.
     glm::vec2 WhiteUv() const;
     TextureId Texture() const { return _texture; }

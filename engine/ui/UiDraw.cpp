@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
@@ -260,13 +261,23 @@ void UiSystem::Submit(Renderer& renderer) {
             continue;
         }
         const Font& font = *c.font;
-        const auto pixels = font.AtlasRgba();
         TextureId tex = atlas;
         region = {};
         const auto known = _textures.find(&font);
-        const std::shared_ptr<const void> owner = known != _textures.end() ? known->second.owner.lock() : nullptr;
-        if (!_atlas.Place(renderer, &font, owner, pixels, font.AtlasWidth(), font.AtlasHeight(), region))
-            tex = TextureFor(renderer, &font, nullptr, pixels.data(), pixels.size(), font.AtlasWidth(), font.AtlasHeight());
+        const bool ownTexture = known != _textures.end() && known->second.id && renderer.IsAlive(known->second.id);
+        if (_atlas.Find(&font, region)) {
+            // placed on an earlier frame
+        } else if (ownTexture) {
+            tex = known->second.id;
+        } else {
+            // Fonts keep coverage only; the RGBA lives just for the copy into a texture.
+            std::vector<std::uint8_t> pixels;
+            font.AtlasRgba(pixels);
+            const std::shared_ptr<const void> owner = known != _textures.end() ? known->second.owner.lock() : nullptr;
+            if (!_atlas.Place(renderer, &font, owner, pixels, font.AtlasWidth(), font.AtlasHeight(), region))
+                tex = TextureFor(renderer, &font, nullptr, pixels.data(), pixels.size(), font.AtlasWidth(),
+                                 font.AtlasHeight());
+        }
         const float scale = c.sizePixels / font.PixelHeight();
         LaidText& laid = _laidText[c.source];
         if (laid.font != &font || laid.text != c.text || laid.origin != c.origin || laid.scale != scale ||

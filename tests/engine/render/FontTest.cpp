@@ -37,10 +37,17 @@ TEST_F(DefaultFont, MetricsAndAtlasAreSane) {
     EXPECT_LT(font.Descent(), 0.0f);
     EXPECT_GE(font.LineHeight(), font.Ascent() - font.Descent());
     ASSERT_GT(font.AtlasWidth(), 0);
-    EXPECT_EQ(font.AtlasRgba().size(), static_cast<std::size_t>(font.AtlasWidth() * font.AtlasHeight() * 4));
+    EXPECT_EQ(font.AtlasCoverage().size(), static_cast<std::size_t>(font.AtlasWidth() * font.AtlasHeight()));
     int covered = 0;
-    for (std::size_t i = 3; i < font.AtlasRgba().size(); i += 4) covered += font.AtlasRgba()[i] > 0;
+    for (const std::uint8_t c : font.AtlasCoverage()) covered += c > 0;
     EXPECT_GT(covered, 1000) << "glyphs were rasterised into the atlas";
+    std::vector<std::uint8_t> rgba;
+    font.AtlasRgba(rgba);
+    ASSERT_EQ(rgba.size(), font.AtlasCoverage().size() * 4);
+    for (std::size_t i = 0; i < font.AtlasCoverage().size(); ++i)
+        ASSERT_TRUE(rgba[i * 4] == 255 && rgba[i * 4 + 1] == 255 && rgba[i * 4 + 2] == 255 &&
+                    rgba[i * 4 + 3] == font.AtlasCoverage()[i])
+            << "texel " << i << ": white with the coverage in alpha";
 }
 
 TEST_F(DefaultFont, MeasuresWidthAdditivelyAndLinesByLineHeight) {
@@ -98,7 +105,8 @@ void ExpectSameFont(const Font& a, const Font& b) {
     EXPECT_EQ(a.LineHeight(), b.LineHeight());
     EXPECT_EQ(a.AtlasWidth(), b.AtlasWidth());
     EXPECT_EQ(a.AtlasHeight(), b.AtlasHeight());
-    EXPECT_TRUE(std::equal(a.AtlasRgba().begin(), a.AtlasRgba().end(), b.AtlasRgba().begin(), b.AtlasRgba().end()));
+    EXPECT_TRUE(std::equal(a.AtlasCoverage().begin(), a.AtlasCoverage().end(), b.AtlasCoverage().begin(),
+                           b.AtlasCoverage().end()));
     const std::string text = "AVATAR Wave 7\nfuel: 98% \xC3\xA9\xC3\xBF";  // kerned pairs, Latin-1
     std::vector<GlyphQuad> qa, qb;
     a.Layout(text, {10, 20}, TextAlign::Centre, 1.0f, qa);
