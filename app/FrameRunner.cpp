@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/Services.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/RenderSystem.h"
@@ -18,12 +22,28 @@ bool FrameRunner::RunFrame(double realSeconds) {
     // Drawn before destruction and the scene change: what was submitted still exists.
     Draw();
     if (engine::Scene* scene = _s.scenes->Active()) scene->FlushDestroyed();
+    ReturnStartScratch();
     ++t.frameCount;
     const bool ok = _s.scenes->ProcessPending();
     t.inFrame = false;
     // The frame has seen its key and pointer edges; input fed from now on belongs to the next.
     _s.input.BeginFrame();
     return ok;
+}
+
+void FrameRunner::ReturnStartScratch() {
+    const engine::Scene* scene = _s.scenes->Active();
+    if (scene != _scene) {
+        _scene = scene;
+        _framesInScene = 0;
+    }
+    ++_framesInScene;
+#if defined(__GLIBC__)
+    // A scene's first frames upload its meshes and textures and have the driver compile its
+    // shaders: short-lived allocations by the tens of MB that the heap would otherwise keep
+    // at their peak for the whole level; a few more passes catch what later first uses left.
+    if (_framesInScene == 2 || _framesInScene == 60 || _framesInScene == 300) malloc_trim(0);
+#endif
 }
 
 void FrameRunner::AdvanceClock(double realSeconds) {

@@ -23,10 +23,13 @@ private:
     void AdvanceClock(double realSeconds);
     void Update();
     void Draw();
+    void ReturnStartScratch();
 
     Services& _s;
     double _accumulator = 0.0;
     int _stepsLastFrame = 0;
+    const void* _scene = nullptr;  // the scene the frames below were counted in
+    int _framesInScene = 0;
 };
 
 }  // namespace app

@@ -52,7 +52,8 @@ std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostre
     s->prefs = options.prefsPath ? engine::PrefsStore::Open(*options.prefsPath, log) : engine::PrefsStore::InMemory();
 
     if (options.window && !options.headless) {
-        if (!engine::Platform::HasDisplay(error)) return nullptr;
+        const engine::Platform::VideoHold video = engine::Platform::HoldDisplay(error);
+        if (!video) return nullptr;
         engine::WindowDesc desc;
         desc.width = options.width;
         desc.height = options.height;

@@ -69,6 +69,12 @@ minmed() { sort -g | awk -v f="${1:-%.1f}" 'NF { v[++n] = $1 } END {
 device=$(run device | head -n1 || true)
 echo "Scrap Run benchmark: $runs runs each, min / median; window 1280x720 on ${device:-Xvfb}"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+# The floor under every resident figure: SDL and the GL driver with none of the game.
+bare=$(run bare | head -n1 || true)
+if [ -n "$bare" ]; then
+  echo "A bare 1280x720 GL window (SDL and the driver alone) is resident at $(value rss_mib "$bare") MiB;"
+  echo "every resident figure below includes it."
+fi
 echo
 
 if [ -z "$only" ] || [ "$only" = frames ]; then

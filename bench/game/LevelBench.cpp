@@ -10,6 +10,9 @@
 //   bench_level device
 //       the GL vendor, renderer and version the window gets, and the resident memory of
 //       the services with their window and nothing loaded.
+//   bench_level bare
+//       the resident memory of a bare 1280x720 GL window (SDL and the GL driver, none of the
+//       game's own) after 60 presented frames: the floor the game's figures stand on.
 //   bench_level headless --level L [--seconds S]
 //       level load (build, activate, first frame) and S seconds of game time (default 60)
 //       on the null renderer with a fixed 1/60 s frame, as a multiple of real time.
@@ -32,6 +35,7 @@
 #include "app/Services.h"
 #include "bench/game/LevelRun.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -169,6 +173,21 @@ int Startup() {
     return 0;
 }
 
+int Bare() {
+    engine::WindowDesc desc;
+    desc.width = 1280;
+    desc.height = 720;
+    desc.vsync = false;
+    std::unique_ptr<engine::Window> window;
+    if (engine::RenderStatus st = engine::Window::Create(desc, window); !st) {
+        std::fprintf(stderr, "bench_level: %s (run under xvfb-run -a)\n", st.Message().c_str());
+        return 2;
+    }
+    for (int f = 0; f < 60; ++f) window->SwapBuffers();
+    std::printf("rss_mib=%.1f\n", bench::ResidentMiB());
+    return 0;
+}
+
 int Headless(const Args& a) {
     app::ServiceOptions options;
     std::string error;
@@ -220,6 +239,7 @@ int main(int argc, char** argv) {
     if (a.mode == "frames") return Frames(a);
     if (a.mode == "startup") return Startup();
     if (a.mode == "headless") return Headless(a);
+    if (a.mode == "bare") return Bare();
     if (a.mode == "device") {
         auto s = WindowServices();
         auto* gl = s ? dynamic_cast<engine::GlRenderer*>(s->renderer.get()) : nullptr;
@@ -230,7 +250,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s frames --level L --quality Q [--frames N] [--passes] [--screenshot F]\n"
                  "       %s startup\n"
+                 "       %s bare\n"
                  "       %s headless --level L [--seconds S]\n",
-                 argv[0], argv[0], argv[0]);
+                 argv[0], argv[0], argv[0], argv[0]);
     return 2;
 }

@@ -37,7 +37,14 @@ Platform::Platform() : _kind(DetectKind()) {
     _opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
 }
 
-bool Platform::HasDisplay(std::string& reason) {
+bool Platform::HasDisplay(std::string& reason) { return static_cast<bool>(HoldDisplay(reason)); }
+
+Platform::VideoHold::~VideoHold() {
+    if (_held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Platform::VideoHold Platform::HoldDisplay(std::string& reason) {
+    VideoHold hold;
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* requestedDriver = SDL_getenv("SDL_VIDEODRIVER");
     const char* x11 = SDL_getenv("DISPLAY");
@@ -45,7 +52,7 @@ bool Platform::HasDisplay(std::string& reason) {
     if (!(requestedDriver && *requestedDriver)) {
         if (!(x11 && *x11) && !(wayland && *wayland)) {
             reason = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
-            return false;
+            return hold;
         }
         // Skip the Wayland probe (and its complaints) when only X is there.
         if (!(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -53,17 +60,17 @@ bool Platform::HasDisplay(std::string& reason) {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
-        return false;
+        return hold;
     }
+    hold._held = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const std::string name = driver ? driver : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if ((name == "offscreen" || name == "dummy") && !(requested && *requested)) {
         reason = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
-        return false;
+        return VideoHold{};  // `hold` ends the video on its way out
     }
-    return true;
+    return hold;
 }
 
 bool Platform::LikelyHasSoundOutput() {

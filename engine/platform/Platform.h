@@ -18,6 +18,21 @@ public:
     // Whether a window can be shown. SDL falls back to an invisible offscreen driver when
     // there is no display; that counts as none unless SDL_VIDEODRIVER asked for it.
     static bool HasDisplay(std::string& reason);
+    // SDL's video kept up from the display check until the window holds its own, so a start
+    // connects to the display once rather than twice. Empty when there is no display.
+    class VideoHold {
+    public:
+        VideoHold() = default;
+        VideoHold(VideoHold&& other) noexcept : _held(other._held) { other._held = false; }
+        VideoHold& operator=(VideoHold&&) = delete;
+        ~VideoHold();
+        explicit operator bool() const { return _held; }
+
+    private:
+        friend class Platform;
+        bool _held = false;
+    };
+    static VideoHold HoldDisplay(std::string& reason);
     // Whether a sound output is likely to open (Linux: a sound card or a sound server);
     // saves the sound library's noisy failures on machines without one.
     static bool LikelyHasSoundOutput();
