@@ -19,10 +19,18 @@ upgrades=("" "--upgrade Fuel=1" "--upgrade Fuel=1 --upgrade Durability=1" "--upg
 # SCRAPRUN_LEVELS / SCRAPRUN_QUALITIES retake only some (default all four levels, qualities 0 2).
 for quality in ${SCRAPRUN_QUALITIES:-0 2}; do
   for level in ${SCRAPRUN_LEVELS:-1 2 3 4}; do
-    # One at a time: parallel xvfb-run -a can pick the same display and lose runs.
-    # shellcheck disable=SC2086
-    xvfb-run -a -s "-screen 0 1280x720x24" "$pilot" --level "$level" --car "${cars[level - 1]}" --skill new \
-      ${upgrades[level - 1]} --shots docs --quality "$quality" >/dev/null
+    # One at a time: parallel xvfb-run -a can pick the same display and lose runs. Another
+    # program's X server can still take the display between the pick and the start, so a
+    # run that cannot open its window is tried again.
+    for try in 1 2 3; do
+      # shellcheck disable=SC2086
+      if xvfb-run -a -s "-screen 0 1280x720x24" "$pilot" --level "$level" --car "${cars[level - 1]}" --skill new \
+        ${upgrades[level - 1]} --shots docs --quality "$quality" >/dev/null; then
+        break
+      fi
+      [ "$try" = 3 ] && exit 1
+      sleep 2
+    done
     # Smaller files for the repository: a 256-colour palette is plenty for these.
     if command -v convert >/dev/null; then
       for f in docs/level"$level"-q"$quality"-*.png; do convert "$f" -colors 256 "PNG8:$f"; done
@@ -32,8 +40,9 @@ done
 {
   echo "# Road against ground in the level pictures"
   echo
-  echo "Made by \`tools/level_shots.sh\`: the road just ahead of the car against the ground either side at the"
-  echo "same depth, on a straight (\`tools/autopilot/road_contrast.py\`), in the pictures as committed (256 colours)."
+  echo "Made by \`tools/level_shots.sh\`: the road just ahead of the car against the ground either side at about"
+  echo "the same depth, clear of the touch controls, on a straight (\`tools/autopilot/road_contrast.py\`), in the"
+  echo "pictures as committed (256 colours)."
   echo
   python3 tools/autopilot/road_contrast.py docs/level[1-4]-q[02]-*.png
 } >docs/level-contrast.md

@@ -44,6 +44,10 @@ def plan(career_path, runs):
                 for seed in range(1, runs + 1):
                     print(" ".join(["--level", str(level), "--car", car, "--skill", skill, "--seed", str(seed)]
                                    + upgrade_args(upgrades)))
+        # The expert again over the short cuts, against its runs on the road.
+        for seed in range(1, runs + 1):
+            print(" ".join(["--level", str(level), "--car", car, "--skill", "expert", "--seed", str(seed), "--cuts"]
+                           + upgrade_args(ups.get(level, "none"))))
 
 
 def damage_text(d):
@@ -156,8 +160,33 @@ def svg(career, runs, path):
         f.write("\n".join(out) + "\n")
 
 
+def cuts_table(road_runs, cut_runs):
+    """The expert on the road against the expert over the short cuts, same car and upgrades."""
+    g = grid(road_runs)
+    rows = ["| Level, car | Upgrades | Finished, road / cuts | Time on the road | Time over the cuts | Gained "
+            "| Health left, road / cuts | Pickups, road / cuts |",
+            "|---|---|---|---|---|---|---|---|"]
+    for (level, upgrades, skill), rs in sorted(grid(cut_runs).items()):
+        road = g.get((level, upgrades, skill), [])
+        if not road:
+            continue
+
+        def mean(runs, key):
+            done = [r for r in runs if r["outcome"] == "finish"]
+            return sum(r[key] for r in done) / len(done) if done else float("nan")
+        t_road, t_cut = mean(road, "seconds"), mean(rs, "seconds")
+        rows.append("| %d %s | %s | %d of %d / %d of %d | %.1f s | %.1f s | %+.1f s | %.0f%% / %.0f%% | %.0f / %.0f |" % (
+            level, CARS[level], upgrades, sum(r["outcome"] == "finish" for r in road), len(road),
+            sum(r["outcome"] == "finish" for r in rs), len(rs), t_road, t_cut, t_road - t_cut,
+            mean(road, "healthLeft"), mean(rs, "healthLeft"),
+            sum(r["pickups"] for r in road) / len(road), sum(r["pickups"] for r in rs) / len(rs)))
+    return rows
+
+
 def report(career_path, runs_path, md_path, svg_path):
-    career, runs = read(career_path), read(runs_path)
+    career, all_runs = read(career_path), read(runs_path)
+    runs = [r for r in all_runs if not r.get("cuts")]
+    cut_runs = [r for r in all_runs if r.get("cuts")]
     done = career and career[-1]["level"] == 4 and career[-1]["outcome"] == "finish"
     lines = ["# Balance: the difficulty curve, replayed by the autopilot", "",
              "Made by `tools/balance.sh` (the autopilot in `tools/autopilot/`, headless, driving only through the",
@@ -174,6 +203,11 @@ def report(career_path, runs_path, md_path, svg_path):
               "that level with. Met: within 10 m of the car; chased: the car within the creature's radius while it",
               "could drive; attacked: the creature struck or shot.", ""]
     lines += skills_table(runs)
+    if cut_runs:
+        lines += ["", "## Short cuts", "",
+                  "The expert with the upgrades the career drove each level with, on the road and again over the",
+                  "level's short cuts (`--cuts`); times and health are means over the finishes.", ""]
+        lines += cuts_table([r for r in runs if r["skill"] == "expert"], cut_runs)
     with open(md_path, "w") as f:
         f.write("\n".join(lines) + "\n")
     svg(career, runs, svg_path)

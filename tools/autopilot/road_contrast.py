@@ -13,9 +13,10 @@ import sys
 import zlib
 
 # Boxes as fractions of the picture (x0, x1, y0, y1 from the top): the road just beyond the
-# car, and the ground to its left and right at the same height in the picture.
+# car, and the ground to its left and right at about the same height in the picture, clear of
+# the touch controls (the pedal arrows end just above them, the boost button is further right).
 ROAD = (0.45, 0.55, 0.44, 0.50)
-GROUND = [(0.03, 0.16, 0.44, 0.50), (0.84, 0.97, 0.44, 0.50)]
+GROUND = [(0.04, 0.24, 0.47, 0.50), (0.70, 0.84, 0.47, 0.50)]
 
 
 def read_png(path):
