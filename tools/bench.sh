@@ -5,9 +5,10 @@
 # first drawn intro frame, and per level the headless load time and multiple of real time.
 #   tools/bench.sh [--levels "Level1 Level4"] [--presets "0 2 4"] [--runs N] [--frames N]
 #                  [--passes] [--only frames|startup|headless] [--bin FILE]
-# --passes adds a table of milliseconds per render pass (measured in separate runs, since
-# timing each pass stalls the pipeline). --bin runs a bench_level built elsewhere (an older
-# build to compare with) instead of building one. SCRAPRUN_JOBS caps the build jobs.
+# --passes adds tables of milliseconds per render pass (measured in separate runs, since
+# timing each pass stalls the pipeline) and of the draws, triangles and binds per pass.
+# --bin runs a bench_level built elsewhere (an older build to compare with) instead of
+# building one. SCRAPRUN_JOBS caps the build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
