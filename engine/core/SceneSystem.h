@@ -42,16 +42,23 @@ public:
     void AddPreparer(PrepareStage stage, Preparer preparer) {
         (stage == PrepareStage::Content ? _content : _derived).push_back(std::move(preparer));
     }
-    // The jobs for one build, content first, made now on the calling (main) thread.
+    // The jobs for one build, content first, made now on the calling (main) thread. The
+    // derived ones only read the scene as the content ones left it (each its own part), so
+    // they run side by side: the navigation mesh and the fonts are most of a level's load.
     std::vector<PrepareJob> MakePrepareJobs() const {
-        std::vector<PrepareJob> jobs;
-        for (const auto* list : {&_content, &_derived})
-            for (const Preparer& p : *list)
-                if (PrepareJob job = p()) jobs.push_back(std::move(job));
+        std::vector<PrepareJob> jobs, derived;
+        for (const Preparer& p : _content)
+            if (PrepareJob job = p()) jobs.push_back(std::move(job));
+        for (const Preparer& p : _derived)
+            if (PrepareJob job = p()) derived.push_back(std::move(job));
+        if (derived.size() == 1) jobs.push_back(std::move(derived.front()));
+        else if (!derived.empty()) jobs.push_back(Concurrently(std::move(derived)));
         return jobs;
     }
 
 private:
+    // One job that runs `jobs` on threads of their own and waits for them all.
+    static PrepareJob Concurrently(std::vector<PrepareJob> jobs);
     std::vector<Maker> _makers;
     std::vector<Preparer> _content, _derived;
 };
