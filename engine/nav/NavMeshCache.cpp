@@ -7,22 +7,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <span>
-#include <thread>
 
-#include <unistd.h>
 
 #include <DetourNavMeshBuilder.h>
 
+#include "engine/core/CacheFile.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshImpl.h"
 
 namespace engine {
 
 using namespace nav_detail;
+using cachefile::Put;
+using cachefile::Reader;
 
 namespace {
 
@@ -54,39 +52,10 @@ struct Hash {
     }
 };
 
-template <class T>
-void Put(std::vector<std::uint8_t>& out, const T& v) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-    out.insert(out.end(), p, p + sizeof(T));
-}
-
-struct Reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t pos = 0;
-    template <class T>
-    bool Get(T& v) {
-        if (bytes.size() - pos < sizeof(T)) return false;
-        std::memcpy(&v, bytes.data() + pos, sizeof(T));
-        pos += sizeof(T);
-        return true;
-    }
-};
-
 std::string CacheFile(const std::string& dir, std::uint64_t key) {
     char leaf[64];
     std::snprintf(leaf, sizeof leaf, "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
     return dir + "/" + leaf;
-}
-
-std::vector<std::uint8_t> ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
-    return bytes;
 }
 
 // The mesh in `bytes`, or null when they are not a whole, current file for `key`.
@@ -162,27 +131,6 @@ std::vector<std::uint8_t> Serialise(const NavMesh& mesh, std::uint64_t key) {
     return b;
 }
 
-// Written aside under the writer's own name and renamed, so no reader sees half a file: test
-// runs and game windows may cut the same level at the same moment.
-void Write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    const std::string part = file + "." + std::to_string(::getpid()) + "-" +
-                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
-    {
-        std::ofstream o(part, std::ios::binary | std::ios::trunc);
-        if (!o) return;
-        o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!o) {
-            o.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
-}
-
 }  // namespace
 
 std::uint64_t NavMesh::CacheKey(const NavGeometry& geometry, const NavBuildSettings& s) {
@@ -212,7 +160,9 @@ NavBuild NavMesh::BuildCached(const NavGeometry& geometry, const NavBuildSetting
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t key = CacheKey(geometry, settings);
     const std::string file = CacheFile(cacheDir, key);
-    if (std::unique_ptr<NavMesh> read = Parse(ReadAll(file), key, settings)) {
+    std::vector<std::uint8_t> bytes;
+    if (!cachefile::ReadWholeFile(file, bytes)) bytes.clear();
+    if (std::unique_ptr<NavMesh> read = Parse(bytes, key, settings)) {
         NavBuild result;
         read->_impl->stats.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -222,7 +172,7 @@ NavBuild NavMesh::BuildCached(const NavGeometry& geometry, const NavBuildSetting
         return result;
     }
     NavBuild built = Build(geometry, settings);
-    if (built.mesh) Write(file, Serialise(*built.mesh, key));
+    if (built.mesh) (void)cachefile::WriteAside(file, {Serialise(*built.mesh, key)});
     return built;
 }
 

@@ -1,15 +1,11 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/CacheFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <thread>
-
-#include <unistd.h>
 
 // The one place stb_truetype is compiled; static so nothing clashes with another user.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -20,6 +16,10 @@
 #include <stb_truetype.h>
 
 namespace engine {
+
+using cachefile::Put;
+using cachefile::ReadWholeFile;
+using cachefile::Reader;
 
 std::uint32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
@@ -44,26 +44,6 @@ std::uint32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
-namespace {
-
-// One read of the whole file: a byte-at-a-time stream copy of a large baked atlas took
-// longer than the rest of the intro's start.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
-}
-
-}  // namespace
-
 RenderStatus Font::Load(const std::string& path, float pixelHeight, Font& out) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) return RenderStatus::Error("font '" + path + "': cannot open file");
@@ -80,26 +60,6 @@ std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t h = 14695
     for (const std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
     return h;
 }
-
-template <class T>
-void Put(std::vector<std::uint8_t>& out, const T& v) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-    out.insert(out.end(), p, p + sizeof(T));
-}
-
-// Reads values from a byte span; once a read runs past the end every later one fails too.
-struct Reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t pos = 0;
-    bool ok = true;
-    template <class T>
-    bool Get(T& v) {
-        if (!ok || bytes.size() - pos < sizeof(T)) return ok = false;
-        std::memcpy(&v, bytes.data() + pos, sizeof(T));
-        pos += sizeof(T);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -146,22 +106,7 @@ bool Font::WriteBaked(const std::string& file, std::uint64_t key) const {
     for (const float k : _kern) Put(b, k);
     Put(b, _atlasWidth);
     Put(b, _atlasHeight);
-    // Written aside and renamed, so a reader never sees half a file; the aside name is the
-    // writer's own, as test runs and game windows bake the same font at the same moment.
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    const std::string part = file + "." + std::to_string(::getpid()) + "-" +
-                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
-    {
-        std::ofstream o(part, std::ios::binary | std::ios::trunc);
-        if (!o) return false;
-        o.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        o.write(reinterpret_cast<const char*>(_atlas.data()), static_cast<std::streamsize>(_atlas.size()));
-        if (!o) return false;
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
-    return !ec;
+    return cachefile::WriteAside(file, {b, _atlas});
 }
 
 bool Font::ReadBaked(const std::string& file, std::uint64_t key) {
