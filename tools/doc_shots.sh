@@ -55,7 +55,9 @@ key down Right
 wait 0.7
 screenshot $work/chase-turn.png"
 
+written=0
 for f in "$work"/*.png; do
   convert "$f" -resize 960x540 -colors 256 "PNG8:docs/$(basename "$f")"
+  written=$((written + 1))
 done
-echo "doc_shots: $(cd "$work" && ls ./*.png | wc -l) pictures written to docs/"
+echo "doc_shots: $written pictures written to docs/"
