@@ -18,11 +18,11 @@ void RegisterEngineModules(Services& s) {
     engine::RegisterPhysicsComponents(s.registry);
     engine::AddPhysicsSystem(s.systems);
     engine::RegisterNavComponents(s.registry);
-    engine::AddNavSystem(s.systems);  // after physics: agents drive bodies from where they ended
+    engine::AddNavSystem(s.systems, DefaultCacheDir());  // after physics: agents drive bodies from where they ended
     engine::RegisterAnimComponents(s.registry);
     s.registry.Register<engine::Terrain>();
     engine::RegisterAudioComponents(s.registry);
-    engine::RegisterAudioAssets(*s.assets);
+    engine::RegisterAudioAssets(*s.assets, DefaultCacheDir());
     engine::AddAudioSystem(s.systems);
     engine::RegisterGraphicsComponents(s.registry);
     engine::AddGraphicsSystems(s.systems);

@@ -63,7 +63,7 @@ struct Services {
 
 // The assets/ folder: SCRAPRUN_ASSETS, else the one the build was made from.
 std::string DefaultAssetsDir();
-// Where baked fonts are kept between runs: $SCRAPRUN_CACHE, else $XDG_CACHE_HOME/scraprun,
+// Where baked fonts, navigation meshes and synthesised sounds are kept between runs: $SCRAPRUN_CACHE, else $XDG_CACHE_HOME/scraprun,
 // else ~/.cache/scraprun; empty (no cache) in the browser or with SCRAPRUN_CACHE=off.
 std::string DefaultCacheDir();
 

@@ -87,7 +87,7 @@ int Frames(const Args& a) {
     }
     auto* gl = dynamic_cast<engine::GlRenderer*>(s->renderer.get());
     app::FrameRunner runner(*s);
-    bench::RoadDriver driver(*scene);
+    bench::RoadDriver driver(*s->scenes);
     constexpr int Warmup = 120;
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(a.frames));
@@ -202,7 +202,7 @@ int Headless(const Args& a) {
         return 3;
     }
     app::FrameRunner runner(*s);
-    bench::RoadDriver driver(*scene);
+    bench::RoadDriver driver(*s->scenes);
     const double dt = 1.0 / 60.0;
     driver.Step();
     if (!runner.RunFrame(dt)) return 3;

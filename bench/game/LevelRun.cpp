@@ -9,6 +9,7 @@
 
 #include "bench/graphics/DrivingScene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/terrain/Terrain.h"
 #include "game/vehicle/Vehicle.h"
 
@@ -18,10 +19,17 @@ engine::Scene* OpenLevel(app::Services& s, const std::string& sceneName, int qua
     return OpenScene(s, sceneName, game::Vehicles::Hatchback, quality, "Tps", error);
 }
 
-RoadDriver::RoadDriver(const engine::Scene& scene) {
-    _car = scene.Find("Cars/Hatchback");
+RoadDriver::RoadDriver(const engine::SceneManager& scenes) : _scenes(scenes) { Bind(scenes.Active()); }
+
+void RoadDriver::Bind(const engine::Scene* scene) {
+    _scene = scene;
+    _car = nullptr;
+    _road.clear();
+    _along = 0;
+    if (!scene) return;
+    _car = scene->Find("Cars/Hatchback");
     std::vector<engine::Terrain*> terrains;
-    scene.FindAll(terrains);
+    scene->FindAll(terrains);
     if (!terrains.empty()) {
         const glm::vec3 corner = terrains.front()->GetTransform().Position();
         for (const glm::vec2& p : terrains.front()->road) _road.push_back(corner + glm::vec3(p.x, 0.0f, p.y));
@@ -30,6 +38,7 @@ RoadDriver::RoadDriver(const engine::Scene& scene) {
 }
 
 void RoadDriver::Step() {
+    if (_scenes.Active() != _scene) Bind(_scenes.Active());
     game::Vehicle::Gas = true;
     game::Vehicle::Brake = false;
     game::Vehicle::HorizontalInput = 0.0f;

@@ -10,6 +10,10 @@
 #include "app/Services.h"
 #include "engine/core/Scene.h"
 
+namespace engine {
+class SceneManager;
+}
+
 namespace bench {
 
 // Builds and activates `sceneName` with the Hatchback at `quality` (0..4), the game's statics
@@ -17,15 +21,20 @@ namespace bench {
 // stand. nullptr with `error` on failure.
 engine::Scene* OpenLevel(app::Services& services, const std::string& sceneName, int quality, std::string& error);
 
-// Full throttle, steering at a point on the road a little ahead of the car.
+// Full throttle, steering at a point on the road a little ahead of the car. Follows the active
+// scene: a finished level makes way for another, and the old scene's car goes with it.
 class RoadDriver {
 public:
-    explicit RoadDriver(const engine::Scene& scene);
+    explicit RoadDriver(const engine::SceneManager& scenes);
     void Step();
-    // Metres the car has covered along its path so far.
+    // Metres the car has covered along its path so far, over every scene driven.
     float Driven() const { return _driven; }
 
 private:
+    void Bind(const engine::Scene* scene);
+
+    const engine::SceneManager& _scenes;
+    const engine::Scene* _scene = nullptr;  // the one _car and _road belong to
     const engine::SceneObject* _car = nullptr;
     std::vector<glm::vec3> _road;  // world points of the road's centre line
     std::size_t _along = 0;        // the road point the car last passed

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/Synth.h"
+#include "engine/audio/SynthCache.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
@@ -142,10 +142,10 @@ void AudioSystem::AfterFrame() {
     device->Update(_scene.GetApp().time.deltaTime);
 }
 
-void RegisterAudioAssets(AssetLibrary& assets) {
+void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir) {
     const std::string root = assets.Root();
-    assets.Register<AudioClip>("sound clip", [root](const std::string& name, std::string& error) -> AudioClipPtr {
-        if (AudioClipPtr made = synth::Make(name)) return made;
+    assets.Register<AudioClip>("sound clip", [root, cacheDir](const std::string& name, std::string& error) -> AudioClipPtr {
+        if (AudioClipPtr made = synth::MakeCached(name, {}, cacheDir)) return made;
         if (name.find("..") != std::string::npos) {
             error = "\"" + name + "\" is not a sound clip name";
             return nullptr;

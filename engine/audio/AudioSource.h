@@ -4,6 +4,7 @@
 // device, whose "is playing" lasts a clip's length in game time.
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTypes.h"
@@ -88,7 +89,8 @@ private:
 };
 
 // Clip assets: a synthesised clip by its name (see Synth.h), else assets/sounds/<name>.wav.
-void RegisterAudioAssets(AssetLibrary& assets);
+// Synthesised ones are kept in `cacheDir` between runs (SynthCache.h); empty: made each run.
+void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir = {});
 void RegisterAudioComponents(ComponentRegistry& registry);
 void AddAudioSystem(SceneSystemFactory& systems);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Byte helpers for the files kept in the user's cache folder (baked fonts, navigation meshes):
-// values into and out of a byte buffer, whole-file reads, and writes no reader sees half of.
+// Byte helpers for the files kept in the user's cache folder (baked fonts, navigation meshes,
+// synthesised sounds): values into and out of a byte buffer, a hash for keys and checksums,
+// whole-file reads, and writes no reader sees half of.
 
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,31 @@ void Put(std::vector<std::uint8_t>& out, const T& v) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
     out.insert(out.end(), p, p + sizeof(T));
 }
+
+// A 64-bit hash taking eight bytes a round, for cache keys and checksums over megabytes read
+// on every load; not for anything an attacker chooses.
+struct Hash {
+    std::uint64_t h = 0x84222325cbf29ce4ull;
+    void Word(std::uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    void Bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            Word(w);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        Word(tail ^ (static_cast<std::uint64_t>(n) << 56));
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
 
 // Reads values from a byte span; once a read runs past the end every later one fails too.
 struct Reader {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <span>
 
-
 #include <DetourNavMeshBuilder.h>
 
 #include "engine/core/CacheFile.h"
@@ -19,38 +18,17 @@
 namespace engine {
 
 using namespace nav_detail;
+using cachefile::Hash;
 using cachefile::Put;
 using cachefile::Reader;
 
 namespace {
 
 constexpr char kMagic[8] = {'S', 'R', 'N', 'A', 'V', 'M', '0', '1'};
-constexpr std::uint32_t kFormat = 1;  // raise when the file layout or the builder's output changes
-
-// A 64-bit hash taking eight bytes a round: the level's geometry is a few megabytes, hashed
-// on every load.
-struct Hash {
-    std::uint64_t h = 0x84222325cbf29ce4ull;
-    void Word(std::uint64_t w) {
-        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
-        h ^= h >> 29;
-    }
-    void Bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            Word(w);
-        }
-        std::uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
-        Word(tail ^ (static_cast<std::uint64_t>(n) << 56));
-    }
-    template <class T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-};
+constexpr std::uint32_t kFormat = 1;  // raise when the file layout changes
+#ifndef SCRAPRUN_NAV_BUILDER_HASH
+#define SCRAPRUN_NAV_BUILDER_HASH 0ull  // built outside CMake
+#endif
 
 std::string CacheFile(const std::string& dir, std::uint64_t key) {
     char leaf[64];
@@ -136,6 +114,7 @@ std::vector<std::uint8_t> Serialise(const NavMesh& mesh, std::uint64_t key) {
 std::uint64_t NavMesh::CacheKey(const NavGeometry& geometry, const NavBuildSettings& s) {
     Hash h;
     h.Value(kFormat);
+    h.Value(static_cast<std::uint64_t>(SCRAPRUN_NAV_BUILDER_HASH));  // the builder's code
     h.Value(static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
     // Every setting that shapes the mesh; the thread count does not.
     for (const float v : {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize, s.cellHeight, s.minRegionArea,
