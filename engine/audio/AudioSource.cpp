@@ -1,8 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/LazyClip.h"
 #include "engine/audio/SynthCache.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/App.h"
@@ -144,16 +146,33 @@ void AudioSystem::AfterFrame() {
 
 void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir) {
     const std::string root = assets.Root();
-    assets.Register<AudioClip>("sound clip", [root, cacheDir](const std::string& name, std::string& error) -> AudioClipPtr {
-        if (AudioClipPtr made = synth::MakeCached(name, {}, cacheDir)) return made;
+    // Every clip is made through its LazyClip, so a name is made once whether scene data asks
+    // for the clip (and waits) or for the LazyClip (and polls).
+    assets.Register<LazyClip>("sound clip", [root, cacheDir](const std::string& name, std::string& error) -> LazyClipPtr {
+        if (synth::InCatalogue(name))
+            return std::make_shared<LazyClip>(
+                name, [name, cacheDir](std::string&) { return synth::MakeCached(name, {}, cacheDir); });
         if (name.find("..") != std::string::npos) {
             error = "\"" + name + "\" is not a sound clip name";
             return nullptr;
         }
         const std::string path = root + "/sounds/" + name + ".wav";
-        WavLoadResult r = LoadWavFile(path);
-        if (!r.clip) error = r.error.empty() ? "no sound clip named \"" + name + "\"" : r.error;
-        return r.clip;
+        const auto load = [name, path](std::string& why) {
+            WavLoadResult r = LoadWavFile(path);
+            if (!r.clip) why = r.error.empty() ? "no sound clip named \"" + name + "\"" : r.error;
+            return r.clip;
+        };
+        // A missing file is refused now, where the scene names it, not when it is first played.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            load(error);
+            return nullptr;
+        }
+        return std::make_shared<LazyClip>(name, load);
+    });
+    assets.Register<AudioClip>("sound clip", [&assets](const std::string& name, std::string& error) -> AudioClipPtr {
+        const LazyClipPtr lazy = assets.Get<LazyClip>(name, error);
+        return lazy ? lazy->Wait(error) : nullptr;
     });
 }
 

@@ -90,6 +90,7 @@ private:
 
 // Clip assets: a synthesised clip by its name (see Synth.h), else assets/sounds/<name>.wav.
 // Synthesised ones are kept in `cacheDir` between runs (SynthCache.h); empty: made each run.
+// Each name is also a LazyClip asset, for a clip asked for without waiting (LazyClip.h).
 void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir = {});
 void RegisterAudioComponents(ComponentRegistry& registry);
 void AddAudioSystem(SceneSystemFactory& systems);

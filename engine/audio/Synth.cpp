@@ -33,6 +33,12 @@ constexpr ClipRecipe Recipes[] = {
 
 std::span<const ClipRecipe> Catalogue() { return Recipes; }
 
+bool InCatalogue(std::string_view name) {
+    for (const ClipRecipe& recipe : Recipes)
+        if (recipe.name == name) return true;
+    return false;
+}
+
 AudioClipPtr Make(std::string_view name, const SynthOptions& options) {
     for (const ClipRecipe& recipe : Recipes) {
         if (recipe.name == name) return recipe.make(options);

@@ -50,5 +50,6 @@ struct ClipRecipe {
 std::span<const ClipRecipe> Catalogue();
 // Null for an unknown name.
 AudioClipPtr Make(std::string_view name, const SynthOptions& options = {});
+bool InCatalogue(std::string_view name);
 
 }  // namespace engine::synth

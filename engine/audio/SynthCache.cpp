@@ -23,12 +23,6 @@ using cachefile::Reader;
 constexpr char kMagic[8] = {'S', 'R', 'C', 'L', 'I', 'P', '0', '1'};
 constexpr std::uint32_t kFormat = 1;  // raise when the file layout changes
 
-bool InCatalogue(std::string_view name) {
-    for (const ClipRecipe& r : Catalogue())
-        if (r.name == name) return true;
-    return false;
-}
-
 // The clip in `bytes`, or null when they are not a whole, current file for `key`.
 AudioClipPtr Parse(std::span<const std::uint8_t> bytes, std::uint64_t key, std::string_view name) {
     if (bytes.size() < sizeof kMagic + 2 * sizeof(std::uint64_t)) return nullptr;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/LazyClip.h"
 #include "engine/scene/AssetLibrary.h"
 #include "tests/support/TestApp.h"
 
@@ -125,7 +126,7 @@ TEST(SynthCache, WithoutAUsableFolderClipsAreMadeAsEver) {
 }
 
 // The clip assets keep synthesised clips between libraries (runs) sharing a folder, and a
-// library asks once per clip however many times it is asked.
+// library makes each clip once however, and however often, it is asked for.
 TEST(SynthCache, ClipAssetsAreKeptBetweenRuns) {
     test::TempDir dir;
     std::string error;
@@ -134,6 +135,9 @@ TEST(SynthCache, ClipAssetsAreKeptBetweenRuns) {
     const AudioClipPtr a = first.Get<AudioClip>("success", error);
     ASSERT_NE(a, nullptr) << error;
     EXPECT_EQ(first.Get<AudioClip>("success", error), a);
+    const LazyClipPtr lazy = first.Get<LazyClip>("success", error);
+    ASSERT_NE(lazy, nullptr) << error;
+    EXPECT_EQ(lazy->Poll(), a) << "one clip, asked for either way";
     ASSERT_EQ(Files(dir.Path()).size(), 1u);
     const auto written = std::filesystem::last_write_time(Files(dir.Path())[0]);
 
@@ -147,3 +151,26 @@ TEST(SynthCache, ClipAssetsAreKeptBetweenRuns) {
 
 }  // namespace
 }  // namespace engine::synth
+
+namespace engine {
+namespace {
+
+// A name that is neither synthesised nor a file is refused where the scene names it, even
+// when it is asked for without waiting.
+TEST(ClipAssets, AnUnknownNameIsRefusedEitherWay) {
+    test::TempDir dir;
+    AssetLibrary assets(dir.Path().string());
+    RegisterAudioAssets(assets);
+    for (const char* name : {"no_such_clip", "../escape"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_EQ(assets.Get<LazyClip>(name, error), nullptr);
+        EXPECT_FALSE(error.empty());
+        error.clear();
+        EXPECT_EQ(assets.Get<AudioClip>(name, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -6,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/LazyClip.h"
 #include "engine/input/Input.h"
 #include "game/screens/MusicControllers.h"
 
@@ -28,7 +32,8 @@ protected:
         _source = &o.AddComponent<engine::AudioSource>();
         _source->spatial = false;
         auto& player = o.AddComponent<game::MusicController>();
-        for (int i = 1; i <= clips; ++i) player.audioClips.push_back(Tune("tune" + std::to_string(i), 0.5));
+        for (int i = 1; i <= clips; ++i)
+            player.audioClips.push_back(engine::LazyClip::Ready(Tune("tune" + std::to_string(i), 0.5)));
         return player;
     }
     std::string Playing() { return _source->IsPlaying() && _source->Clip() ? _source->Clip()->Name() : "nothing"; }
@@ -76,6 +81,25 @@ TEST_F(Music, TheNextLevelsTuneFollowsOnceTheOneInProgressEnds) {
     EXPECT_EQ(Playing(), "tune2");
     Frames(31);
     EXPECT_EQ(Playing(), "tune2") << "and starts over after it ends";
+}
+
+TEST_F(Music, ATuneStillBeingMadeStartsOnceItIsMade) {
+    GameController::CurrentPlayingLevel = 1;
+    auto& player = Player(0);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    player.audioClips.push_back(std::make_shared<engine::LazyClip>("slow", [released](std::string&) {
+        released.wait();
+        return Tune("slow", 0.5);
+    }));
+    Frames(3);
+    EXPECT_EQ(Playing(), "nothing") << "the frames go on without it";
+    release.set_value();
+    for (int i = 0; i < 500 && Playing() == "nothing"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
+    }
+    EXPECT_EQ(Playing(), "slow");
 }
 
 TEST_F(Music, TheMenuTuneKeepsToTheMusicVolume) {
