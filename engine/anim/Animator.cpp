@@ -164,6 +164,7 @@ void Animator::Create() {
                  {&armLeft, "ArmLeft", Role::ArmLeft}, {&armRight, "ArmRight", Role::ArmRight},
                  {&legLeft, "LegLeft", Role::LegLeft}, {&legRight, "LegRight", Role::LegRight}};
     _parts.clear();
+    _posed = false;
     auto add = [&](SceneObject* o, Role role) {
         for (Part& p : _parts)
             if (p.object.Get() == o) {
@@ -243,6 +244,9 @@ void Animator::Advance(float seconds) {
 
 void Animator::Apply() {
     const CreaturePose pose = EvaluateCreaturePose(_state, style);
+    if (_posed && pose == _applied) return;
+    _applied = pose;
+    _posed = true;
     const glm::quat lean = Upright(pose.upperLean);
     const glm::quat tip = Upright(pose.wholeTip);
     const glm::vec3 feet(0.0f, groundLevel, 0.0f);

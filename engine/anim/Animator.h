@@ -104,6 +104,9 @@ private:
     std::vector<Part> _parts;
     glm::vec3 _bodyOrigin{0.0f};  // where the upper body leans about, in this object's frame
     CreatureState _state;
+    // The pose the parts were last given: a creature standing or lying still is not re-posed.
+    CreaturePose _applied;
+    bool _posed = false;
     bool _reportedKind = false;
 };
 

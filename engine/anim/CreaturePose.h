@@ -35,6 +35,8 @@ struct CreaturePose {
     float upperLean = 0.0f;                 // degrees forward
     float wholeRise = 0.0f;                 // m
     float wholeTip = 0.0f;                  // degrees forward, about the feet
+
+    bool operator==(const CreaturePose&) const = default;
 };
 
 CreaturePose EvaluateCreaturePose(const CreatureState& state, const CreatureStyle& style);

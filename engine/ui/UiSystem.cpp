@@ -39,9 +39,13 @@ void UiSystem::BeforeFrame() {
 }
 
 void UiSystem::Render() {
+    Renderer* r = _scene.GetApp().renderer;
+    // A headless renderer draws nothing: the list would go unread. Pointers are laid out for
+    // before the frame, and ScreenPointOf lays out for itself.
+    if (r && !r->WantsScene()) return;
     Layout();
     BuildDrawList();
-    if (Renderer* r = _scene.GetApp().renderer) Submit(*r);
+    if (r) Submit(*r);
 }
 
 // --- pointer routing ---
