@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/CapsuleTerrain.h"
 #include "engine/physics/WorldImpl.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ Motion MotionOf(BodyType type) {
 PhysicsWorld::Impl::Impl(const PhysicsWorldSettings& settings) : gravity(settings.gravity) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    capsuleTerrain = physics_detail::MakeCapsuleTerrainCreateFunc();
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, capsuleTerrain.get());
+    dispatcher->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleTerrain.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),

@@ -128,6 +128,7 @@ struct PhysicsWorld::Impl {
 
     // Bullet objects, in construction order; destroyed in reverse.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTerrain;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

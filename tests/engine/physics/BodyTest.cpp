@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -97,6 +99,72 @@ TEST(PhysicsBody, EveryShapeRestsOnEveryKindOfGround) {
             EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << g.name;
             EXPECT_EQ(hit.owner, 1u);
         }
+    }
+}
+
+// Capsules on terrain take their own contact path: they must come to rest where the general
+// triangle path puts them: upright, leaning and lying, on faces and across a fold.
+TEST(PhysicsBody, CapsulesRestOnTerrainAsOnTheSameTriangles) {
+    // A valley folded along a grid line: every cell is planar, so both grounds are one surface
+    // whichever diagonal splits the cells.
+    constexpr int kSize = 24;
+    constexpr float kCell = 1.0f, kFold = 12.0f;
+    HeightfieldShape field;
+    field.columns = field.rows = kSize;
+    field.cellSize = kCell;
+    TriangleMeshShape mesh;
+    for (int z = 0; z < kSize; ++z)
+        for (int x = 0; x < kSize; ++x) {
+            const float h = 0.25f * std::abs(static_cast<float>(x) - kFold);
+            field.heights.push_back(h);
+            mesh.vertices.push_back({static_cast<float>(x) * kCell, h, static_cast<float>(z) * kCell});
+        }
+    for (int z = 0; z + 1 < kSize; ++z)
+        for (int x = 0; x + 1 < kSize; ++x) {
+            const auto at = [&](int dx, int dz) { return static_cast<uint32_t>((z + dz) * kSize + x + dx); };
+            mesh.indices.insert(mesh.indices.end(), {at(0, 0), at(0, 1), at(1, 0), at(1, 0), at(0, 1), at(1, 1)});
+        }
+    const glm::quat upright{1, 0, 0, 0};
+    const glm::quat acrossFold = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const glm::quat leaning = glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0));
+    const struct {
+        const char* name;
+        glm::vec3 start;
+        glm::quat rotation;
+        bool freezeRotation;
+    } cases[] = {
+        {"upright on a slope", {7.3f, 3.5f, 9.6f}, upright, true},
+        {"upright on the fold", {12.0f, 2.5f, 8.2f}, upright, true},
+        {"lying across the fold", {12.0f, 1.6f, 10.4f}, acrossFold, false},
+        {"leaning on a slope", {5.5f, 3.5f, 6.5f}, leaning, true},
+    };
+    for (const auto& c : cases) {
+        glm::vec3 rest[2];
+        glm::quat turned[2];
+        for (int ground = 0; ground < 2; ++ground) {
+            PhysicsWorld world;
+            ColliderDesc g;
+            g.shape = ground == 0 ? ColliderShape{field} : ColliderShape{mesh};
+            g.owner = 1;
+            ASSERT_TRUE(world.CreateCollider({}, g).Ok());
+            RigidBodyDesc body;
+            body.position = c.start;
+            body.rotation = c.rotation;
+            body.mass = 70.0f;
+            body.freeze.rotationX = body.freeze.rotationY = body.freeze.rotationZ = c.freezeRotation;
+            const BodyId id = world.CreateBody(body).id;
+            ColliderDesc capsule;
+            capsule.shape = CapsuleShape{0.4f, 1.8f};
+            capsule.owner = 2;
+            ASSERT_TRUE(world.CreateCollider(id, capsule).Ok());
+            Simulate(world, 3.0f);
+            rest[ground] = world.Position(id);
+            turned[ground] = world.Rotation(id);
+        }
+        EXPECT_LT(glm::distance(rest[0], rest[1]), 0.02f)
+            << c.name << ": (" << rest[0].x << ", " << rest[0].y << ", " << rest[0].z << ") on the field, (" << rest[1].x
+            << ", " << rest[1].y << ", " << rest[1].z << ") on the triangles";
+        EXPECT_GT(std::abs(glm::dot(turned[0], turned[1])), 0.999f) << c.name;
     }
 }
 
