@@ -78,6 +78,7 @@ private:
     glm::vec3 _lastWritten{0.0f};   // where the agent last put its object (notices teleports)
     glm::vec3 _lastFeet{std::numeric_limits<float>::quiet_NaN()};  // body's feet the crowd last followed
     glm::vec3 _lastFollowed{0.0f};  // where following them put the crowd's agent
+    bool _sittingOut = false;       // left out of this step's crowd update (at rest, nowhere to go)
 };
 
 }  // namespace engine

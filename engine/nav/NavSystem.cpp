@@ -274,7 +274,29 @@ void NavSystem::FixedStep(float dt) {
     if (_surface) _surface->Mesh();  // the first step settles it: kept from the worker, or cut now
     if (_agents.empty() || dt <= 0.0f || !EnsureCrowd()) return;
     for (size_t i = 0; i < _agents.size(); ++i) PreStep(*_agents[i], dt);
-    _crowd->crowd->update(dt, nullptr);
+    // Bodies at rest with nowhere to go sit the crowd's update out: it would steer them nowhere
+    // and follow each over the surface again, the dearest part of the update, to the place the
+    // body already put it. The others still see them as neighbours to keep clear of.
+    dtCrowd& crowd = *_crowd->crowd;
+    for (NavAgent* a : _agents) {
+        a->_sittingOut = false;
+        if (a->_crowdIndex < 0 || !a->_body || a->_hasDestination) continue;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
+        const bool still = ag->desiredSpeed == 0.0f && dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f &&
+                           dtVlenSqr(ag->nvel) == 0.0f;
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_NONE || !still) continue;
+        ag->state = DT_CROWDAGENT_STATE_OFFMESH;  // skipped by every pass of the update but the grid's
+        a->_sittingOut = true;
+    }
+    crowd.update(dt, nullptr);
+    for (NavAgent* a : _agents) {
+        if (!a->_sittingOut) continue;
+        a->_sittingOut = false;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
+        ag->state = DT_CROWDAGENT_STATE_WALKING;
+        // What the update does to an agent without a path: its corridor is its one polygon.
+        ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+    }
     for (size_t i = 0; i < _agents.size(); ++i) PostStep(*_agents[i], dt);
 }
 
