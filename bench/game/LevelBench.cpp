@@ -1,16 +1,16 @@
 // The figures tools/bench.sh collects, one measurement per process so each starts cold:
-//   bench_level frames   --level L --quality Q [--frames N] [--passes] [--screenshot F]
+//   bench_level frames   --level L --quality Q [--frames N] [--passes] [--memory] [--screenshot F]
 //       a level driven in a 1280x720 window (run under Xvfb for Mesa's software renderer),
 //       game time at 1/60 s a frame: fps, median and 99th-percentile frame time, CPU time
 //       per frame over all threads, resident memory, and with --passes the mean
-//       milliseconds of each render pass.
+//       milliseconds of each render pass, with --memory where the resident set is.
 //   bench_level startup
 //       the game's own start (app::Game) in a window up to its first drawn intro frame;
 //       prints the wall clock then, so the caller can take it from the process's launch.
 //   bench_level device
 //       the GL vendor, renderer and version the window gets, and the resident memory of
 //       the services with their window and nothing loaded.
-//   bench_level bare
+//   bench_level bare [--memory]
 //       the resident memory of a bare 1280x720 GL window (SDL and the GL driver, none of the
 //       game's own) after 60 presented frames: the floor the game's figures stand on.
 //   bench_level headless --level L [--seconds S]
@@ -46,7 +46,7 @@ struct Args {
     std::string mode, level = "Level4", screenshot;
     int quality = 0, frames = 300;
     double seconds = 60.0;
-    bool passes = false;
+    bool passes = false, memory = false;
 };
 
 // CPU time of the whole process, every thread (the software renderer's too): the work a
@@ -144,6 +144,7 @@ int Frames(const Args& a) {
             std::printf(" %s_draws=%.0f %s_tris=%.0f %s_binds=%.0f", names[k], loadSum[k][0] / n, names[k],
                         loadSum[k][1] / n, names[k], loadSum[k][2] / n);
     }
+    if (a.memory) std::printf(" %s", bench::ResidentBreakdown().c_str());
     std::printf("\n");
     if (!a.screenshot.empty()) {
         if (gl) gl->SetPassTiming(false);
@@ -173,7 +174,7 @@ int Startup() {
     return 0;
 }
 
-int Bare() {
+int Bare(const Args& a) {
     engine::WindowDesc desc;
     desc.width = 1280;
     desc.height = 720;
@@ -184,7 +185,9 @@ int Bare() {
         return 2;
     }
     for (int f = 0; f < 60; ++f) window->SwapBuffers();
-    std::printf("rss_mib=%.1f\n", bench::ResidentMiB());
+    std::printf("rss_mib=%.1f", bench::ResidentMiB());
+    if (a.memory) std::printf(" %s", bench::ResidentBreakdown().c_str());
+    std::printf("\n");
     return 0;
 }
 
@@ -234,12 +237,13 @@ int main(int argc, char** argv) {
         else if (k == "--seconds" && more) a.seconds = std::max(1.0, std::atof(argv[++i]));
         else if (k == "--screenshot" && more) a.screenshot = argv[++i];
         else if (k == "--passes") a.passes = true;
+        else if (k == "--memory") a.memory = true;
         else a.mode = "?";
     }
     if (a.mode == "frames") return Frames(a);
     if (a.mode == "startup") return Startup();
     if (a.mode == "headless") return Headless(a);
-    if (a.mode == "bare") return Bare();
+    if (a.mode == "bare") return Bare(a);
     if (a.mode == "device") {
         auto s = WindowServices();
         auto* gl = s ? dynamic_cast<engine::GlRenderer*>(s->renderer.get()) : nullptr;
@@ -248,9 +252,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::fprintf(stderr,
-                 "usage: %s frames --level L --quality Q [--frames N] [--passes] [--screenshot F]\n"
+                 "usage: %s frames --level L --quality Q [--frames N] [--passes] [--memory] [--screenshot F]\n"
                  "       %s startup\n"
-                 "       %s bare\n"
+                 "       %s bare [--memory]\n"
                  "       %s headless --level L [--seconds S]\n",
                  argv[0], argv[0], argv[0], argv[0]);
     return 2;

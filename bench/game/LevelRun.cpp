@@ -4,6 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <glm/geometric.hpp>
 
@@ -69,6 +76,62 @@ double ResidentMiB() {
         if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atof(line + 6);
     std::fclose(f);
     return kib / 1024.0;
+}
+
+std::string ResidentBreakdown() {
+    // Rss per mapping, grouped: anonymous mappings are told apart by size, since glibc's
+    // thread arenas reserve 64 MiB each and thread stacks are 8 MiB with a guard page.
+    std::ifstream in("/proc/self/smaps");
+    std::map<std::string, double> kib;
+    std::string line, group;
+    int arenas = 0;
+    while (std::getline(in, line)) {
+        unsigned long lo = 0, hi = 0;
+        char perms[8] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s", &lo, &hi, perms) == 3) {
+            const std::size_t slash = line.find('/');
+            const std::size_t bracket = line.find('[');
+            const double sizeMib = static_cast<double>(hi - lo) / (1024.0 * 1024.0);
+            if (slash != std::string::npos) {
+                const std::string path = line.substr(slash);
+                if (path.find("gallium") != std::string::npos || path.find("LLVM") != std::string::npos ||
+                    path.find("/dri/") != std::string::npos)
+                    group = "driver_code";
+                else
+                    group = "other_files";
+            } else if (bracket != std::string::npos) {
+                group = line.substr(bracket + 1, line.find(']') - bracket - 1);
+                if (group.rfind("anon:", 0) == 0) group = "anon";
+            } else if (std::strcmp(perms, "---p") == 0) {
+                group = "guard";
+            } else if (sizeMib > 7.9 && sizeMib < 8.1) {
+                group = "stacks";
+            } else if (sizeMib <= 64.0 && (lo & ((64ul << 20) - 1)) == 0) {
+                group = "arenas";
+                ++arenas;
+            } else {
+                group = "anon";
+            }
+            continue;
+        }
+        if (line.rfind("Rss:", 0) == 0) kib[group] += std::atof(line.c_str() + 4);
+    }
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    for (const auto& [name, k] : kib)
+        if (k > 0.0) out << "rss_" << name << "_mib=" << k / 1024.0 << ' ';
+    out << "arena_maps=" << arenas;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 m = mallinfo2();
+    out << " heap_used_mib=" << static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0)
+        << " heap_free_mib=" << static_cast<double>(m.fordblks) / (1024.0 * 1024.0)
+        << " heap_mmapped_mib=" << static_cast<double>(m.hblkhd) / (1024.0 * 1024.0);
+#endif
+    std::ifstream status("/proc/self/status");
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) out << " threads=" << std::atoi(line.c_str() + 8);
+    return out.str();
 }
 
 }  // namespace bench

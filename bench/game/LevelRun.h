@@ -45,4 +45,9 @@ private:
 // Resident set of this process, in MiB (0 where /proc is missing).
 double ResidentMiB();
 
+// Where the resident set is: MiB per group of mappings (the heap and its arenas, thread
+// stacks, the GL driver's libraries, other code, other anonymous memory), the allocator's
+// in-use and free bytes, and the thread count, as key=value pairs for a result line.
+std::string ResidentBreakdown();
+
 }  // namespace bench
