@@ -44,29 +44,30 @@ void SetFilter(bool linear, bool mipmaps) {
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
-// The smaller levels of a power-of-two RGBA texture by 2x2 averages (2x1 once a side is
-// down to one texel), uploaded to the bound texture: a GL-made chain would make the
-// software rasteriser compile its mipmap shaders before the first frame.
-void UploadMipsFromCpu(std::span<const std::uint8_t> base, int width, int height) {
+// The smaller levels of a power-of-two RGBA (or, channels 1, R8) texture by 2x2 averages
+// (2x1 once a side is down to one texel), uploaded to the bound texture: a GL-made chain
+// would make the software rasteriser compile its mipmap shaders before the first frame.
+void UploadMipsFromCpu(std::span<const std::uint8_t> base, int width, int height, std::size_t channels = 4) {
     std::vector<std::uint8_t> level, next;
     std::span<const std::uint8_t> from = base;
     for (int lod = 1; width > 1 || height > 1; ++lod) {
         const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-        const std::size_t dx = width > 1 ? 4 : 0;
-        const std::size_t dy = height > 1 ? static_cast<std::size_t>(width) * 4 : 0;
-        next.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        const std::size_t dx = width > 1 ? channels : 0;
+        const std::size_t dy = height > 1 ? static_cast<std::size_t>(width) * channels : 0;
+        next.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels);
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* row = from.data() + static_cast<std::size_t>(height > 1 ? 2 * y : y) *
-                                                        static_cast<std::size_t>(width) * 4;
-            std::uint8_t* out = next.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+                                                        static_cast<std::size_t>(width) * channels;
+            std::uint8_t* out = next.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * channels;
             for (int x = 0; x < w; ++x) {
                 const std::uint8_t* p = row + static_cast<std::size_t>(x) * 2 * dx;
-                for (std::size_t c = 0; c < 4; ++c)
-                    out[static_cast<std::size_t>(x) * 4 + c] =
+                for (std::size_t c = 0; c < channels; ++c)
+                    out[static_cast<std::size_t>(x) * channels + c] =
                         static_cast<std::uint8_t>((p[c] + p[c + dx] + p[c + dy] + p[c + dx + dy] + 2) / 4);
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        if (channels == 1) glTexImage2D(GL_TEXTURE_2D, lod, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, next.data());
+        else glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
         level.swap(next);
         from = level;
         width = w;
@@ -299,10 +300,45 @@ TextureId GlRenderer::CreateTexture(std::span<const std::uint8_t> rgba8, int wid
     return _impl->textures.Add(std::move(t));
 }
 
+TextureId GlRenderer::CreateCoverageTexture(std::span<const std::uint8_t> coverage, int width, int height,
+                                            TextureFilter filter, TextureWrap wrap) {
+#ifdef __EMSCRIPTEN__
+    // WebGL has no texture swizzle: the browser keeps the RGBA.
+    return Renderer::CreateCoverageTexture(coverage, width, height, filter, wrap);
+#else
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize ||
+        coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return {};
+    Impl::GpuTexture t;
+    t.texture = gl::MakeTexture();
+    t.coverage = true;
+    glBindTexture(GL_TEXTURE_2D, t.texture.Get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    // Sampled as (1, 1, 1, coverage), the same texels the RGBA expansion would give.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    const GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    t.mipmaps = filter == TextureFilter::Linear;
+    if (t.mipmaps && IsPowerOfTwo(width) && IsPowerOfTwo(height)) UploadMipsFromCpu(coverage, width, height, 1);
+    else SetFilter(filter != TextureFilter::Nearest, t.mipmaps);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    t.width = width;
+    t.height = height;
+    return _impl->textures.Add(std::move(t));
+#endif
+}
+
 bool GlRenderer::UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
                                int height) {
     const Impl::GpuTexture* t = _impl->textures.Get(id);
-    if (!t || width <= 0 || height <= 0 || at.x < 0 || at.y < 0 || at.x + width > t->width ||
+    if (!t || t->coverage || width <= 0 || height <= 0 || at.x < 0 || at.y < 0 || at.x + width > t->width ||
         at.y + height > t->height || rgba8.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return false;
     glBindTexture(GL_TEXTURE_2D, t->texture.Get());

@@ -22,6 +22,8 @@ public:
     TextureId CreateTexture(std::span<const std::uint8_t> rgba8, int width, int height, TextureFilter filter,
                             TextureWrap wrap) override;
     void DestroyTexture(TextureId id) override;
+    TextureId CreateCoverageTexture(std::span<const std::uint8_t> coverage, int width, int height, TextureFilter filter,
+                                    TextureWrap wrap) override;
     bool UpdateTexture(TextureId id, glm::ivec2 at, std::span<const std::uint8_t> rgba8, int width,
                        int height) override;
     bool IsAlive(MeshId id) const override;

@@ -2,13 +2,20 @@
 
 namespace engine {
 
+TextureId Renderer::CreateCoverageTexture(std::span<const std::uint8_t> coverage, int width, int height,
+                                          TextureFilter filter, TextureWrap wrap) {
+    if (width <= 0 || height <= 0 || coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return {};
+    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    return CreateTexture(rgba, width, height, filter, wrap);
+}
+
 TextureId Renderer::UploadFontAtlas(Font& font) {
     if (!font.IsLoaded()) return {};
     if (IsAlive(font.AtlasTexture())) DestroyTexture(font.AtlasTexture());
-    std::vector<std::uint8_t> rgba;
-    font.AtlasRgba(rgba);
-    const TextureId id = CreateTexture(rgba, font.AtlasWidth(), font.AtlasHeight(), TextureFilter::Linear,
-                                       TextureWrap::Clamp);
+    const TextureId id = CreateCoverageTexture(font.AtlasCoverage(), font.AtlasWidth(), font.AtlasHeight(),
+                                               TextureFilter::Linear, TextureWrap::Clamp);
     font.SetAtlasTexture(id);
     return id;
 }

@@ -52,6 +52,12 @@ public:
     virtual TextureId CreateTexture(std::span<const std::uint8_t> rgba8, int width, int height,
                                     TextureFilter filter = TextureFilter::Linear,
                                     TextureWrap wrap = TextureWrap::Repeat) = 0;
+    // coverage: width * height bytes, drawn as white with the coverage in alpha (a font's
+    // atlas). A renderer that can keeps it in one channel, a quarter of the RGBA; such a
+    // texture takes no UpdateTexture.
+    virtual TextureId CreateCoverageTexture(std::span<const std::uint8_t> coverage, int width, int height,
+                                            TextureFilter filter = TextureFilter::Linear,
+                                            TextureWrap wrap = TextureWrap::Clamp);
     virtual void DestroyTexture(TextureId id) = 0;
     // Replaces a width x height block of the texture's pixels, its top-left corner at `at`
     // (texels from the image's top-left). False, changing nothing, for a stale id, a block

@@ -215,7 +215,7 @@ void UiSystem::AddText(const Node& n, Text& text) {
 }
 
 TextureId UiSystem::TextureFor(Renderer& renderer, const void* key, const std::shared_ptr<const void>* owner,
-                               const std::uint8_t* rgba, std::size_t bytes, int width, int height) {
+                               const std::uint8_t* pixels, std::size_t bytes, int width, int height, bool coverage) {
     TextureEntry& e = _textures[key];
     // Same address but different pixels (the old owner died and memory was reused): remake.
     const bool stale = e.hasOwner && e.owner.expired();
@@ -225,8 +225,9 @@ TextureId UiSystem::TextureFor(Renderer& renderer, const void* key, const std::s
         e.owner = *owner;
         e.hasOwner = true;
     }
-    e.id = renderer.CreateTexture(std::span<const std::uint8_t>(rgba, bytes), width, height, TextureFilter::Linear,
-                                  TextureWrap::Clamp);
+    const std::span<const std::uint8_t> span(pixels, bytes);
+    e.id = coverage ? renderer.CreateCoverageTexture(span, width, height, TextureFilter::Linear, TextureWrap::Clamp)
+                    : renderer.CreateTexture(span, width, height, TextureFilter::Linear, TextureWrap::Clamp);
     return e.id;
 }
 
@@ -270,13 +271,21 @@ void UiSystem::Submit(Renderer& renderer) {
         } else if (ownTexture) {
             tex = known->second.id;
         } else {
-            // Fonts keep coverage only; the RGBA lives just for the copy into a texture.
-            std::vector<std::uint8_t> pixels;
-            font.AtlasRgba(pixels);
+            // Fonts keep coverage only; the RGBA lives just for the copy into the shared atlas,
+            // and one too big for it gets a texture of coverage alone.
             const std::shared_ptr<const void> owner = known != _textures.end() ? known->second.owner.lock() : nullptr;
-            if (!_atlas.Place(renderer, &font, owner, pixels, font.AtlasWidth(), font.AtlasHeight(), region))
-                tex = TextureFor(renderer, &font, nullptr, pixels.data(), pixels.size(), font.AtlasWidth(),
-                                 font.AtlasHeight());
+            bool placed = false;
+            if (font.AtlasWidth() + 2 * UiAtlas::Border <= UiAtlas::Size &&
+                font.AtlasHeight() + 2 * UiAtlas::Border <= UiAtlas::Size) {
+                std::vector<std::uint8_t> pixels;
+                font.AtlasRgba(pixels);
+                placed = _atlas.Place(renderer, &font, owner, pixels, font.AtlasWidth(), font.AtlasHeight(), region);
+            }
+            if (!placed) {
+                const std::span<const std::uint8_t> coverage = font.AtlasCoverage();
+                tex = TextureFor(renderer, &font, nullptr, coverage.data(), coverage.size(), font.AtlasWidth(),
+                                 font.AtlasHeight(), true);
+            }
         }
         const float scale = c.sizePixels / font.PixelHeight();
         LaidText& laid = _laidText[c.source];

@@ -129,8 +129,10 @@ private:
     void AddText(const Node& node, Text& text);
     const Font* ResolveFont(Text& text, float sizePixels);
     void Submit(Renderer& renderer);
+    // A texture of its own for a picture the atlas cannot take; `coverage` pixels are one
+    // byte a texel (a font's atlas), otherwise RGBA.
     TextureId TextureFor(Renderer& renderer, const void* key, const std::shared_ptr<const void>* owner,
-                         const std::uint8_t* rgba, std::size_t bytes, int width, int height);
+                         const std::uint8_t* pixels, std::size_t bytes, int width, int height, bool coverage = false);
     void Log(const std::string& message) const;
 
     Scene& _scene;

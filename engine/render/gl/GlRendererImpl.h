@@ -36,6 +36,7 @@ struct GlRenderer::Impl {
         gl::Texture texture;
         int width = 0, height = 0;
         bool mipmaps = false;
+        bool coverage = false;  // one channel, swizzled to white with it in alpha
     };
     struct DrawItem {
         MeshId mesh;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -243,6 +245,46 @@ TEST_F(GlRendererTest, StaleIdsAreRejectedAndTexturesValidated) {
     EXPECT_FALSE(r->IsAlive(t));
 }
 
+// A coverage texture (a font's atlas, kept in one channel) must draw as the white-with-alpha
+// RGBA it stands for: tinted where covered, the blue under it showing where not.
+TEST_F(GlRendererTest, ACoverageTextureDrawsAsItsRgbaExpansion) {
+    const std::vector<std::uint8_t> coverage{255, 0, 255, 0};  // 2 x 2: left column covered
+    std::vector<std::uint8_t> rgba;
+    for (const std::uint8_t c : coverage) rgba.insert(rgba.end(), {255, 255, 255, c});
+    const TextureId one = r->CreateCoverageTexture(coverage, 2, 2, TextureFilter::Linear, TextureWrap::Clamp);
+    const TextureId four = r->CreateTexture(rgba, 2, 2, TextureFilter::Linear, TextureWrap::Clamp);
+    ASSERT_TRUE(r->IsAlive(one));
+    EXPECT_FALSE(r->CreateCoverageTexture(coverage, 3, 2, TextureFilter::Linear, TextureWrap::Clamp)) << "size checked against the bytes";
+    EXPECT_FALSE(r->UpdateTexture(one, {0, 0}, rgba, 1, 1)) << "RGBA cannot go into one channel";
+    r->BeginFrame(FrameSettings{});
+    r->SetCamera(LookingDown());
+    Quad2D under;
+    under.size = {static_cast<float>(Width), static_cast<float>(Height)};
+    under.colour = {0.0f, 0.0f, 1.0f, 1.0f};
+    r->DrawQuad2D(under);
+    for (const auto& [texture, x] : {std::pair{one, 0.0f}, std::pair{four, Width / 2.0f}}) {
+        Quad2D q;
+        q.position = {x, 0.0f};
+        q.size = {Width / 2.0f, static_cast<float>(Height)};
+        q.colour = {1.0f, 0.0f, 0.0f, 1.0f};
+        q.texture = texture;
+        r->DrawQuad2D(q);
+    }
+    r->EndFrame();
+    EXPECT_TRUE(r->CheckGlErrors());
+    const Image img = Capture("coverage.png");
+    for (const int half : {0, 1}) {
+        const int x0 = half * Width / 2;
+        const auto covered = Pixel(img, x0 + Width / 8, Height / 2), clear = Pixel(img, x0 + 3 * Width / 8, Height / 2);
+        EXPECT_GT(covered[0], 200) << "half " << half;
+        EXPECT_LT(covered[2], 50) << "half " << half;
+        EXPECT_LT(clear[0], 50) << "half " << half;
+        EXPECT_GT(clear[2], 150) << "half " << half;
+    }
+    r->DestroyTexture(one);
+    r->DestroyTexture(four);
+}
+
 // The same shaders must build under the ES 3.0 preamble (phones); Mesa offers ES contexts
 // on the same display, so the desktop machine checks that path too.
 TEST(GlRendererEs, ShadersBuildAndAFrameDrawsOnAnEsContext) {
@@ -281,6 +323,11 @@ TEST(GlRendererEs, ShadersBuildAndAFrameDrawsOnAnEsContext) {
         EXPECT_TRUE(gl) << gl.Message() << ", quality " << q;
     }
     EXPECT_EQ(renderer->LastFrameStats().submitted, 2);
+    // Font atlases are single-channel textures with a swizzle, which ES 3.0 has too.
+    const std::vector<std::uint8_t> coverage(16 * 16, 128);
+    const TextureId atlas = renderer->CreateCoverageTexture(coverage, 16, 16, TextureFilter::Linear, TextureWrap::Clamp);
+    EXPECT_TRUE(renderer->IsAlive(atlas));
+    EXPECT_TRUE(renderer->CheckGlErrors());
 }
 
 }  // namespace
