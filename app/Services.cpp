@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <ostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/EngineModules.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlDevice.h"
@@ -46,6 +50,11 @@ std::string DefaultCacheDir() {
 }
 
 std::unique_ptr<Services> MakeServices(const ServiceOptions& options, std::ostream& log, std::string& error) {
+#if defined(__GLIBC__)
+    // Before the driver's and our worker threads start: each thread that allocates would
+    // otherwise get an arena of its own, and its touched pages stay resident.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     auto s = std::make_unique<Services>();
     const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
 

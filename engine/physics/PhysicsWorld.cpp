@@ -32,7 +32,13 @@ Motion MotionOf(BodyType type) {
 }  // namespace
 
 PhysicsWorld::Impl::Impl(const PhysicsWorldSettings& settings) : gravity(settings.gravity) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 manifolds and algorithms (about 4 MB, resident from
+    // the start); a level touches a few hundred pairs at most, and past the pool Bullet
+    // falls back to the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     capsuleTerrain = physics_detail::MakeCapsuleTerrainCreateFunc();
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, capsuleTerrain.get());
