@@ -53,7 +53,7 @@ RenderStatus Font::Load(const std::string& path, float pixelHeight, Font& out) {
 namespace {
 
 // Bumped whenever the baked layout or the baking changes, so old cache files are not read.
-constexpr std::uint32_t BakedVersion = 1;
+constexpr std::uint32_t BakedVersion = 2;
 constexpr char BakedMagic[8] = {'S', 'R', 'F', 'O', 'N', 'T', '\n', '\0'};
 
 std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t h = 14695981039346656037ull) {
@@ -164,16 +164,18 @@ RenderStatus Font::LoadFromMemory(std::span<const std::uint8_t> ttf, float pixel
     font._descent = static_cast<float>(descent) * scale;
     font._lineHeight = static_cast<float>(ascent - descent + gap) * scale;
 
-    // 2x horizontal oversampling keeps small UI text crisp at fractional pen positions.
-    constexpr int OversampleX = 2, OversampleY = 1;
+    // 2x horizontal oversampling keeps small UI text crisp at fractional pen positions; on
+    // a glyph of 40 pixels and more half a pixel does not show, and it would double the atlas.
+    const int OversampleX = pixelHeight < 40.0f ? 2 : 1, OversampleY = 1;
     std::vector<stbtt_packedchar> packed(GlyphCount);
     std::vector<std::uint8_t> alpha;
-    int size = 128;
+    // Power-of-two sides, twice as wide as high before square, whichever fits first.
+    int width = 128, height = 64;
     bool ok = false;
-    for (; size <= 4096 && !ok; size *= 2) {
-        alpha.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+    for (; width <= 4096; height == width ? width *= 2 : height *= 2) {
+        alpha.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 1, nullptr)) break;
+        if (!stbtt_PackBegin(&pc, alpha.data(), width, height, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&pc, OversampleX, OversampleY);
         stbtt_pack_range range{};
         range.font_size = STBTT_POINT_SIZE(pixelHeight);  // em-based, matching the metrics above
@@ -186,7 +188,8 @@ RenderStatus Font::LoadFromMemory(std::span<const std::uint8_t> ttf, float pixel
     }
     if (!ok) return RenderStatus::Error("font '" + name + "': glyphs do not fit a 4096 x 4096 atlas");
 
-    font._atlasWidth = font._atlasHeight = size;
+    font._atlasWidth = width;
+    font._atlasHeight = height;
     font._atlas = std::move(alpha);
 
     for (int i = 0; i < GlyphCount; ++i) {
@@ -194,7 +197,7 @@ RenderStatus Font::LoadFromMemory(std::span<const std::uint8_t> ttf, float pixel
         g.present = stbtt_FindGlyphIndex(&info, FirstCode + i) != 0 || FirstCode + i == ' ';
         float x = 0.0f, y = 0.0f;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(packed.data(), size, size, i, &x, &y, &q, 0);
+        stbtt_GetPackedQuad(packed.data(), width, height, i, &x, &y, &q, 0);
         // stb's quads are y down from the baseline; ours are y up.
         g.offsetMin = {q.x0, -q.y1};
         g.offsetMax = {q.x1, -q.y0};
