@@ -93,23 +93,32 @@ bool GlRenderer::Impl::Ensure(LazyProgram& p, gl::ProgramKind kind, const char* 
     return true;
 }
 
-GlRenderer::Impl::MeshProgram* GlRenderer::Impl::Mesh(bool unlit, bool shadows, bool lights) {
-    const std::size_t index = unlit ? 0 : 1 + (shadows ? 1 : 0) + (lights ? 2 : 0);
+std::size_t GlRenderer::Impl::LampSlot(int lamps) {
+    std::size_t k = 0;
+    while (k + 1 < LampSlots.size() && LampSlots[k] < lamps) ++k;
+    return k;
+}
+
+std::size_t GlRenderer::Impl::MeshIndex(bool unlit, bool shadows, int lamps) const {
+    if (unlit) return 0;
+    const std::size_t shadowMode = shadows ? (preset.softShadows ? 2u : 1u) : 0u;
+    return 1 + shadowMode * LampSlots.size() + LampSlot(lamps);
+}
+
+GlRenderer::Impl::MeshProgram* GlRenderer::Impl::Mesh(bool unlit, bool shadows, int lamps) {
+    const std::size_t index = MeshIndex(unlit, shadows, lamps);
     MeshProgram& m = meshPrograms[index];
     if (m.tried) return m.program ? &m : nullptr;
-    static constexpr const char* Defines[] = {
-        "#define UNLIT 1\n#define SHADOWS 0\n#define LIGHTS 0\n",
-        "#define UNLIT 0\n#define SHADOWS 0\n#define LIGHTS 0\n",
-        "#define UNLIT 0\n#define SHADOWS 1\n#define LIGHTS 0\n",
-        "#define UNLIT 0\n#define SHADOWS 0\n#define LIGHTS 1\n",
-        "#define UNLIT 0\n#define SHADOWS 1\n#define LIGHTS 1\n",
-    };
-    if (!Ensure(m, gl::ProgramKind::Mesh, Defines[index])) return nullptr;
+    const bool soft = shadows && preset.softShadows;
+    const std::string defines = std::string("#define UNLIT ") + (unlit ? "1" : "0") + "\n#define SHADOWS " +
+                                (shadows && !unlit ? "1" : "0") + "\n#define SOFT_SHADOWS " + (soft ? "1" : "0") +
+                                "\n#define LIGHTS " + std::to_string(unlit ? 0 : LampSlots[LampSlot(lamps)]) + "\n";
+    if (!Ensure(m, gl::ProgramKind::Mesh, defines.c_str())) return nullptr;
     const gl::Program& p = m.program;
     m.u = {Loc(p, "uModel"), Loc(p, "uNormalMatrix"), Loc(p, "uViewProj"), Loc(p, "uShadowMatrix"),
            Loc(p, "uTexture"), Loc(p, "uShadowMap"), Loc(p, "uShadowStrength"), Loc(p, "uShadowTexel"),
            Loc(p, "uColour"), Loc(p, "uEmissive"), Loc(p, "uSunDir"), Loc(p, "uSunColour"),
-           Loc(p, "uAmbient"), Loc(p, "uLightCount"), Loc(p, "uLightPosRange"), Loc(p, "uLightColour"),
+           Loc(p, "uAmbient"), Loc(p, "uLightPosRange"), Loc(p, "uLightColour"),
            Loc(p, "uLightSpot"), Loc(p, "uCameraPos"), Loc(p, "uFogColour"), Loc(p, "uFogRange")};
     // Samplers never change units: 0 colour, 1 shadow map.
     glUseProgram(p.Get());
@@ -294,6 +303,7 @@ TextureId GlRenderer::CreateTexture(std::span<const std::uint8_t> rgba8, int wid
     t.mipmaps = filter == TextureFilter::Linear;
     if (t.mipmaps && IsPowerOfTwo(width) && IsPowerOfTwo(height)) UploadMipsFromCpu(rgba8, width, height);
     else SetFilter(linear, t.mipmaps);
+    if (t.mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(_impl->MipFilter()));
     glBindTexture(GL_TEXTURE_2D, 0);
     t.width = width;
     t.height = height;

@@ -36,6 +36,8 @@ struct QualityPreset {
     int shadowInterval = 1;      // frames one shadow map serves, >= 1
     float minFeaturePixels = 0.0f; // draws whose bounds span fewer scene pixels are skipped, >= 0
     float terrainDetailDistance = 45.0f; // metres from a terrain chunk within which it has full detail, > 0
+    bool softShadows = false;    // four filtered shadow taps a pixel instead of one
+    bool trilinear = false;      // textures blend two mip levels instead of taking the nearer
 };
 
 inline constexpr int MinQualityLevel = 0;

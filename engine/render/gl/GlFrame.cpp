@@ -1,7 +1,9 @@
 // Drawing one recorded frame: quality targets, culling, light selection, then the passes.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <tuple>
 #include <cstddef>
 
 #include <glm/geometric.hpp>
@@ -71,7 +73,17 @@ void GlRenderer::Impl::ApplyQuality(int level, glm::ivec2 drawable) {
     if (level == appliedQuality && drawable == appliedDrawable) return;
     appliedQuality = level;
     appliedDrawable = drawable;
+    const bool trilinear = preset.trilinear;
     preset = QualityPresetFor(level);
+    if (preset.trilinear != trilinear) {
+        const GLenum filter = MipFilter();
+        textures.ForEach([filter](GpuTexture& t) {
+            if (!t.mipmaps) return;
+            glBindTexture(GL_TEXTURE_2D, t.texture.Get());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+        });
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     shadowFrame = frameIndex - static_cast<std::uint64_t>(preset.shadowInterval);  // draw the map afresh
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * preset.renderScale)), glm::ivec2(1));
     if (preset.renderScale < 1.0f || preset.msaaSamples > 0 || preset.fxaa) {
@@ -144,11 +156,14 @@ bool GlRenderer::Impl::EnsureCopy() {
 
 void GlRenderer::Impl::WarmUpOneProgram() {
     // What a level at this preset draws with, in the order its first frame needs them.
-    const bool lights = preset.maxLocalLights > 0, shadows = preset.shadowMapSize > 0;
-    if (!meshPrograms[0].tried) { (void)Mesh(true, false, false); return; }
-    if (MeshProgram& lit = meshPrograms[1 + (shadows ? 1 : 0) + (lights ? 2 : 0)]; !lit.tried) {
-        (void)Mesh(false, shadows, lights);
-        return;
+    const bool shadows = preset.shadowMapSize > 0;
+    if (!meshPrograms[0].tried) { (void)Mesh(true, false, 0); return; }
+    for (const int lamps : LampSlots) {
+        if (lamps > preset.maxLocalLights) break;
+        if (!meshPrograms[MeshIndex(false, shadows, lamps)].tried) {
+            (void)Mesh(false, shadows, lamps);
+            return;
+        }
     }
     if (shadows && !depthProgram.tried) { (void)EnsureDepth(); return; }
     if (!skyProgram.tried) { (void)EnsureSky(); return; }
@@ -361,9 +376,8 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.Texture() : noShadowTexture.Get());
 
-    // One lit program for the whole frame, picked by what the frame uses, and the unlit one.
-    MeshProgram* lit = Mesh(false, shadows, preset.maxLocalLights > 0);
-    MeshProgram* unlit = Mesh(true, false, false);
+    // The lit program goes with the lamps that reach each draw; the unlit one is shared.
+    MeshProgram* unlit = Mesh(true, false, 0);
     MeshProgram* current = nullptr;
     // Per program: the frame's uniforms are set on first use, and the light and shadow
     // uniforms last sent, so an unchanged value is not sent again.
@@ -372,10 +386,10 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         unsigned lights = ~0u;
         float shadow = -1.0f;
     };
-    ProgramState litState, unlitState;
+    std::array<ProgramState, std::tuple_size_v<decltype(meshPrograms)>> states{};
     auto use = [&](MeshProgram* p) -> ProgramState* {
         if (!p) return nullptr;
-        ProgramState& ps = p == unlit ? unlitState : litState;
+        ProgramState& ps = states[static_cast<std::size_t>(p - meshPrograms.data())];
         if (p == current) return &ps;
         current = p;
         glUseProgram(p->program.Get());
@@ -401,8 +415,7 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
     // Per draw, only the lights that reach its box and shadows only where the map covers
     // it: the software rasteriser pays for every light in the loop on every pixel, so a
     // terrain chunk far from the car's lamps should not loop over them.
-    std::array<glm::vec4, MaxLocalLights> posRange{}, colour{}, spot{};
-    auto bindLights = [&](const MeshUniforms& u, ProgramState& ps, const Bounds& world) {
+    auto lampMask = [&](const Bounds& world) {
         unsigned mask = 0;
         for (int i = 0; i < lightCount; ++i) {
             const LocalLight& l = *frameLights[static_cast<std::size_t>(i)];
@@ -411,6 +424,10 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
             const glm::vec3 d = p - nearest;
             if (glm::dot(d, d) < l.posRange.w * l.posRange.w) mask |= 1u << i;
         }
+        return mask;
+    };
+    std::array<glm::vec4, MaxLocalLights> posRange{}, colour{}, spot{};
+    auto bindLights = [&](const MeshUniforms& u, ProgramState& ps, unsigned mask, int slots) {
         if (mask == ps.lights) return;
         ps.lights = mask;
         int n = 0;
@@ -422,21 +439,28 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
             colour[k] = l.colour;
             spot[k] = l.spot;
         }
-        glUniform1i(u.lightCount, n);
-        if (n > 0) {
-            glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));
-            glUniform4fv(u.lightColour, n, glm::value_ptr(colour[0]));
-            glUniform4fv(u.lightSpot, n, glm::value_ptr(spot[0]));
+        for (; n < slots; ++n) {
+            const auto k = static_cast<std::size_t>(n);
+            posRange[k] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+            colour[k] = glm::vec4(0.0f);
+            spot[k] = glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
+        }
+        if (slots > 0) {
+            glUniform4fv(u.lightPosRange, slots, glm::value_ptr(posRange[0]));
+            glUniform4fv(u.lightColour, slots, glm::value_ptr(colour[0]));
+            glUniform4fv(u.lightSpot, slots, glm::value_ptr(spot[0]));
         }
     };
     auto drawItem = [&](const DrawItem& it) {
-        MeshProgram* program = it.material.unlit ? unlit : lit;
+        const unsigned mask = it.material.unlit ? 0u : lampMask(it.world);
+        const int lamps = std::popcount(mask);
+        MeshProgram* program = it.material.unlit ? unlit : Mesh(false, shadows, lamps);
         ProgramState* ps = use(program);
         if (!ps) return;
         const MeshUniforms& u = program->u;
         const GpuMesh* mesh = meshes.Get(it.mesh);
         if (!it.material.unlit) {
-            bindLights(u, *ps, it.world);
+            bindLights(u, *ps, mask, LampSlots[LampSlot(lamps)]);
             const float shadow = shadows && shadowFrustum.Intersects(it.world) ? ShadowStrength : 0.0f;
             if (shadows && shadow != ps->shadow) {
                 glUniform1f(u.shadowStrength, shadow);

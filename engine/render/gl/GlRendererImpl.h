@@ -70,7 +70,7 @@ struct GlRenderer::Impl {
 
     struct MeshUniforms {
         GLint model, normalMatrix, viewProj, shadowMatrix, texture, shadowMap, shadowStrength, shadowTexel, colour,
-            emissive, sunDir, sunColour, ambient, lightCount, lightPosRange, lightColour, lightSpot,
+            emissive, sunDir, sunColour, ambient, lightPosRange, lightColour, lightSpot,
             cameraPos, fogColour, fogRange;
     };
     // A program compiled the first time a frame needs it, so start-up pays only for what
@@ -106,7 +106,16 @@ struct GlRenderer::Impl {
     void BindTexture(GLenum unit, TextureId id, GLuint fallback);
     // The mesh program for unlit draws, or for lit ones with or without shadows and lamps;
     // nullptr if it does not compile (the reason is kept for CheckGlErrors).
-    MeshProgram* Mesh(bool unlit, bool shadows, bool lights);
+    MeshProgram* Mesh(bool unlit, bool shadows, int lamps);
+    // Lamp counts the lit variants are built for: a draw takes the smallest that holds the
+    // lamps reaching it (LampSlot), the spare ones black.
+    static constexpr std::array<int, 5> LampSlots = {0, 1, 2, 4, MaxLocalLights};
+    static std::size_t LampSlot(int lamps);
+    // Slot in meshPrograms: unlit, then lit by shadows (none, one tap, four) x lamp slot.
+    std::size_t MeshIndex(bool unlit, bool shadows, int lamps) const;
+    // Minification for mipmapped textures at the current preset: blending two mip levels
+    // doubles the software rasteriser's texture fetches, so only the top presets do.
+    GLenum MipFilter() const { return preset.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
     // Builds `p` on first use; false if it does not compile.
     bool Ensure(LazyProgram& p, gl::ProgramKind kind, const char* defines);
     // The other programs on first use, with their uniform locations; false if it does not build.
@@ -130,7 +139,7 @@ struct GlRenderer::Impl {
     HandlePool<MeshId, GpuMesh> meshes;
     HandlePool<TextureId, GpuTexture> textures;
 
-    std::array<MeshProgram, 5> meshPrograms;  // unlit, then lit by shadows x lamps
+    std::array<MeshProgram, 1 + 3 * LampSlots.size()> meshPrograms;  // see MeshIndex
     LazyProgram depthProgram, skyProgram, billboardProgram, fxaaProgram, copyProgram;
     gl::Program uiProgram;
     std::string programError;  // the first program that failed to build

@@ -20,14 +20,20 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 out vec4 vShadowCoord;
+out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
+    // Per vertex: a square root per pixel is a real share of a software rasteriser's frame,
+    // and the fog only ramps far from the camera, where triangles are small on screen.
+    vFog = clamp((length(world.xyz - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vColour = aColour;
@@ -37,19 +43,19 @@ void main() {
 )";
 
 // Variants by define, so each preset's program carries no code it never runs: UNLIT (colour
-// and fog only), SHADOWS (the sun's shadow map), LIGHTS (the point and spot light loop).
+// and fog only), SHADOWS (the sun's shadow map, SOFT_SHADOWS with four taps), LIGHTS (how
+// many point and spot lights the loop runs over).
 const char* MeshFs = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vShadowCoord;
+in float vFog;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
 uniform vec3 uEmissive;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
-uniform vec2 uFogRange;
 #if !UNLIT
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
@@ -60,11 +66,10 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 #endif
-#if !UNLIT && LIGHTS
-uniform int uLightCount;
-uniform vec4 uLightPosRange[MAX_LIGHTS];
-uniform vec4 uLightColour[MAX_LIGHTS];
-uniform vec4 uLightSpot[MAX_LIGHTS];
+#if !UNLIT && LIGHTS > 0
+uniform vec4 uLightPosRange[LIGHTS];
+uniform vec4 uLightColour[LIGHTS];
+uniform vec4 uLightSpot[LIGHTS];
 #endif
 layout(location = 0) out vec4 fragColour;
 
@@ -72,12 +77,17 @@ layout(location = 0) out vec4 fragColour;
 float SunShadow() {
     vec3 c = vShadowCoord.xyz / vShadowCoord.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+#if SOFT_SHADOWS
     // Four bilinear compare taps: a soft 3x3-ish edge for the price of four fetches.
     float s = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * uShadowTexel, c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * uShadowTexel, c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * uShadowTexel, c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * uShadowTexel, c.z));
     return mix(1.0, s * 0.25, uShadowStrength);
+#else
+    // One bilinear compare tap: a 2x2 filtered edge, a quarter of the fetches.
+    return mix(1.0, texture(uShadowMap, c), uShadowStrength);
+#endif
 }
 #endif
 
@@ -92,15 +102,16 @@ void main() {
     if (ndl > 0.0 && uShadowStrength > 0.0) ndl *= SunShadow();
 #endif
     light += uSunColour * ndl;
-#if LIGHTS
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= uLightCount) break;
+#if LIGHTS > 0
+    // A fixed count per variant and no early exits: the software rasteriser runs every
+    // iteration of a loop for every pixel anyway, so a draw picks the variant for the lamps
+    // that reach it, and a spare slot holds a black lamp.
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
         float d2 = dot(toLight, toLight);
         float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
-        if (d2 >= r2) continue;
         vec3 l = toLight * inversesqrt(max(d2, 1e-8));
-        float window = 1.0 - d2 / r2;
+        float window = max(1.0 - d2 / r2, 0.0);
         float att = window * window / (1.0 + d2);
         float cone = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightColour[i].w, 0.0, 1.0);
         light += uLightColour[i].rgb * (max(dot(n, l), 0.0) * att * cone);
@@ -109,8 +120,7 @@ void main() {
     colour *= light;
 #endif
     colour += uEmissive;
-    float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColour = vec4(mix(colour, uFogColour, fog), base.a);
+    fragColour = vec4(mix(colour, uFogColour, vFog), base.a);
 }
 )";
 
@@ -167,14 +177,16 @@ layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vWorldPos;
+out float vFog;
 void main() {
     vec3 world = aInstance.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aInstance.w;
     vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
     vColour = aColour;
-    vWorldPos = world;
+    vFog = clamp((length(world - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -182,16 +194,14 @@ void main() {
 const char* BillboardFs = R"(
 in vec2 vUv;
 in vec4 vColour;
-in vec3 vWorldPos;
+in float vFog;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
-uniform vec2 uFogRange;
 uniform float uAdditive;
 layout(location = 0) out vec4 fragColour;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColour;
-    float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float fog = vFog;
     // Additive light fades out in fog; alpha smoke takes the fog colour.
     if (uAdditive > 0.5) fragColour = vec4(c.rgb * c.a * (1.0 - fog), 1.0);
     else fragColour = vec4(mix(c.rgb, uFogColour, fog), c.a);

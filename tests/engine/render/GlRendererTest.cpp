@@ -144,6 +144,37 @@ TEST_F(GlRendererTest, BrakeLightIntensityFiveIsVisiblyBrighterThanTwo) {
     EXPECT_EQ(r->LastFrameStats().localLights, 0);
 }
 
+// A draw's lit program is built for a fixed lamp count (1, 2, 4 or 8) and spare slots are
+// black: every lamp that reaches the ground adds its light, and one out of reach adds none.
+TEST_F(GlRendererTest, EachLampThatReachesADrawAddsLightWhateverTheCount) {
+    auto centreRed = [&](int nearLamps, bool farLamp) {
+        FrameSettings fs;
+        fs.qualityLevel = 4;
+        fs.ambient = glm::vec3(0.05f);
+        fs.fogStart = 500;
+        fs.fogEnd = 600;
+        r->BeginFrame(fs);
+        r->SetCamera(LookingDown());
+        r->SetDirectionalLight({{0, -1, 0}, glm::vec3(1.0f), 0.0f, false});
+        for (int i = 0; i < nearLamps; ++i) r->AddPointLight({{0, 0.8f, 0}, {1, 0.1f, 0.1f}, 0.35f, 6.0f});
+        // Touches the plane's far corner only, so the draw carries it, yet no light reaches the centre.
+        if (farLamp) r->AddPointLight({{18, 0.5f, 18}, {1, 1, 1}, 5.0f, 2.0f});
+        Material m;
+        m.colour = {0.5f, 0.5f, 0.5f, 1};
+        r->Submit(plane, m, glm::mat4(1.0f), false);
+        r->EndFrame();
+        return static_cast<int>(Pixel(Capture("lamps.png"), Width / 2, Height / 2)[0]);
+    };
+    int previous = centreRed(0, false);
+    for (int lamps = 1; lamps <= 5; ++lamps) {
+        const int red = centreRed(lamps, false);
+        EXPECT_GT(red, previous + 4) << lamps << " lamps";
+        EXPECT_LT(red, 250) << lamps << " lamps must not saturate";
+        EXPECT_NEAR(centreRed(lamps, true), red, 2) << lamps << " lamps and one out of reach";
+        previous = red;
+    }
+}
+
 TEST_F(GlRendererTest, CullsWhatIsBehindTheCameraAndCountsShadowCasters) {
     FrameSettings fs;
     fs.qualityLevel = 2;
