@@ -209,8 +209,14 @@ void RigidBody::PushPoseIfMoved() {
 void RigidBody::PullPose() {
     PhysicsSystem* sys = System();
     if (!sys || !sys->World().IsValid(_id) || isKinematic) return;
-    GetTransform().SetPositionAndRotation(sys->World().Position(_id), sys->World().Rotation(_id));
-    _seenVersion = GetTransform().Version();
+    const glm::vec3 position = sys->World().Position(_id);
+    const glm::quat rotation = sys->World().Rotation(_id);
+    Transform& t = GetTransform();
+    if (position == _pulledPosition && rotation == _pulledRotation && t.Version() == _seenVersion) return;
+    t.SetPositionAndRotation(position, rotation);
+    _pulledPosition = position;
+    _pulledRotation = rotation;
+    _seenVersion = t.Version();
 }
 
 // ---------------------------------------------------------------- Colliders

@@ -3,6 +3,7 @@
 // and the per-scene system that steps the world and hands out contact and trigger notices
 // after each step. Game code includes this header, never a Bullet one.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,10 @@ private:
     void Release();
     BodyId _id;
     uint64_t _seenVersion = 0;
+    // The pose last written to the transform: a body that has not moved (asleep, or held) leaves
+    // its transform alone rather than pay for the same world-to-local sums again.
+    glm::vec3 _pulledPosition{std::numeric_limits<float>::quiet_NaN()};
+    glm::quat _pulledRotation{1, 0, 0, 0};
     // Values set while there is no body yet, applied when it is made.
     bool _hasCenterOfMass = false;
     glm::vec3 _centerOfMass{0.0f};
