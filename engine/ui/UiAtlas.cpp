@@ -74,19 +74,20 @@ bool UiAtlas::Place(Renderer& renderer, const void* key, const std::shared_ptr<c
         if (w <= Size && h <= Size) _missed = true;  // an atlas started afresh might take it
         return false;
     }
-    // The picture with its edge rows and columns repeated outwards.
-    _padded.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // The picture with its edge rows and columns repeated outwards: scratch for this copy
+    // only, as a kept buffer would hold the largest picture ever placed.
+    std::vector<std::uint8_t> padded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y) {
         const int sy = std::clamp(y - Border, 0, height - 1);
         const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) * 4;
-        std::uint8_t* dst = _padded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        std::uint8_t* dst = padded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         for (int x = 0; x < Border; ++x) {
             std::memcpy(dst + x * 4, src, 4);
             std::memcpy(dst + (Border + width + x) * 4, src + (width - 1) * 4, 4);
         }
         std::memcpy(dst + Border * 4, src, static_cast<std::size_t>(width) * 4);
     }
-    if (!renderer.UpdateTexture(_texture, at, _padded, w, h)) {
+    if (!renderer.UpdateTexture(_texture, at, padded, w, h)) {
         _unusable = true;  // pictures keep their own textures; plain quads still use the white patch
         return false;
     }

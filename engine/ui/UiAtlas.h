@@ -72,7 +72,6 @@ private:
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;  // the open shelf, left to right
     bool _missed = false;   // a picture did not fit since the last BeginFrame
     bool _unusable = false; // the renderer cannot update textures: every picture keeps its own
-    std::vector<std::uint8_t> _padded;
 };
 
 }  // namespace engine
