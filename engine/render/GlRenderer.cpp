@@ -17,13 +17,23 @@
 namespace engine {
 namespace {
 
+// The normal in 10 bits a component (2_10_10_10): the fragment shader renormalises, and a
+// tenth of a degree does not show, for a quarter less vertex memory in the driver.
 struct GpuVertex {
     float position[3];
-    float normal[3];
+    std::uint32_t normal;
     float uv[2];
     std::uint8_t colour[4];
 };
-static_assert(sizeof(GpuVertex) == 36);
+static_assert(sizeof(GpuVertex) == 28);
+
+std::uint32_t PackNormal(const glm::vec3& n) {
+    const auto bits = [](float v) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f))) &
+               0x3FFu;
+    };
+    return bits(n.x) | bits(n.y) << 10 | bits(n.z) << 20;
+}
 
 gl::Texture MakeRgbaTexture(const std::uint8_t* pixels, int w, int h, bool repeat) {
     gl::Texture t = gl::MakeTexture();
@@ -239,10 +249,8 @@ MeshId GlRenderer::CreateMesh(const MeshData& mesh) {
     for (std::size_t i = 0; i < verts.size(); ++i) {
         const Vertex& v = mesh.vertices[i];
         GpuVertex& g = verts[i];
-        for (int k = 0; k < 3; ++k) {
-            g.position[k] = v.position[k];
-            g.normal[k] = v.normal[k];
-        }
+        for (int k = 0; k < 3; ++k) g.position[k] = v.position[k];
+        g.normal = PackNormal(v.normal);
         g.uv[0] = v.uv.x;
         g.uv[1] = v.uv.y;
         const auto c = PackColour(v.colour);
@@ -261,7 +269,7 @@ MeshId GlRenderer::CreateMesh(const MeshData& mesh) {
     glEnableVertexAttribArray(gl::attrib::Colour);
     glVertexAttribPointer(gl::attrib::Position, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
-    glVertexAttribPointer(gl::attrib::Normal, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+    glVertexAttribPointer(gl::attrib::Normal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, normal)));
     glVertexAttribPointer(gl::attrib::Uv, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, uv)));
