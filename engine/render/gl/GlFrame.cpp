@@ -85,6 +85,7 @@ void GlRenderer::Impl::ApplyQuality(int level, glm::ivec2 drawable) {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     shadowFrame = frameIndex - static_cast<std::uint64_t>(preset.shadowInterval);  // draw the map afresh
+    lampVariantsPrimed = false;
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * preset.renderScale)), glm::ivec2(1));
     if (preset.renderScale < 1.0f || preset.msaaSamples > 0 || preset.fxaa) {
         if (!sceneTarget.Resize(scaled, preset.msaaSamples)) sceneTarget.Release();  // fall back to direct drawing
@@ -491,6 +492,19 @@ void GlRenderer::Impl::MainPass(const Camera& cam, const glm::mat4& shadowMatrix
         ++load.scene.draws;
         load.scene.triangles += mesh->indexCount / 3;
     };
+    // The software rasteriser compiles a program's pixel code at its first draw: a lamp count
+    // first seen mid-drive would stall that frame, so a level's first frame at a preset
+    // draws nothing with each of them.
+    if (!lampVariantsPrimed) {
+        lampVariantsPrimed = true;
+        glBindVertexArray(emptyVao.Get());
+        boundVao = emptyVao.Get();
+        for (const int lamps : LampSlots) {
+            if (lamps > preset.maxLocalLights) break;
+            if (!use(Mesh(false, shadows, lamps))) continue;
+            glDrawArrays(GL_TRIANGLES, 0, 3);  // every corner at the origin: no pixels
+        }
+    }
     for (std::uint32_t i : opaqueOrder) drawItem(items[i]);
 
     // Sky after opaque geometry: only uncovered pixels pay for it.

@@ -144,6 +144,7 @@ struct GlRenderer::Impl {
     gl::Program uiProgram;
     std::string programError;  // the first program that failed to build
     bool warmedUp = false;
+    bool lampVariantsPrimed = false;  // the preset's lit programs have drawn once
     DepthUniforms du{};
     PostUniforms fxu{}, cu{};
     SkyUniforms su{};

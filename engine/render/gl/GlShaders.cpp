@@ -210,7 +210,7 @@ void main() {
 
 // FXAA over the scene target, one full-screen triangle drawn at the target's own size (the
 // window gets it through a scaled blit after): a luma-guided blend along the edge from four
-// diagonal taps plus two or four along it.
+// diagonal taps plus two along it.
 const char* PostVs = R"(
 out vec2 vUv;
 void main() {
@@ -240,11 +240,11 @@ void main() {
     float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    // Only the short blend along the edge: the wider one's two taps cost the software
+    // rasteriser a fifth of the pass for a little more smoothing on long edges.
     vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    // Flat areas keep their pixel; a blend that overshoots the neighbourhood takes the short one.
-    vec3 c = (hi - lo < max(0.04, hi * 0.125)) ? m : ((lb < lo || lb > hi) ? a : b);
+    // Flat areas keep their pixel.
+    vec3 c = (hi - lo < max(0.04, hi * 0.125)) ? m : a;
     fragColour = vec4(c, 1.0);
 }
 #else

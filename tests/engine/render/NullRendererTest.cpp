@@ -80,6 +80,8 @@ TEST(QualityPresets, CostRisesWithLevelAndOutOfRangeClamps) {
         EXPECT_LE(lo.shadowDistance, lo.drawDistance);
         EXPECT_TRUE(hi.fxaa || hi.msaaSamples > 0) << "every level above the lowest smooths its edges, level " << level + 1;
         EXPECT_GE(hi.shadowInterval, 1);
+        EXPECT_LE(lo.softShadows, hi.softShadows);
+        EXPECT_LE(lo.trilinear, hi.trilinear);
     }
     EXPECT_EQ(QualityPresetFor(0).shadowMapSize, 0);
     EXPECT_EQ(QualityPresetFor(1).shadowMapSize, 0);
