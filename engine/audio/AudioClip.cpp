@@ -35,7 +35,15 @@ std::int16_t FloatToPcm16(float value) {
 
 AudioClip::AudioClip(Private, std::string name, int sampleRate, int channels,
                      std::vector<std::int16_t> samples)
-    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _samples(std::move(samples)) {}
+    : _name(std::move(name)),
+      _sampleRate(sampleRate),
+      _channels(channels),
+      _frames(samples.size() / static_cast<std::size_t>(channels)),
+      _samples(std::move(samples)) {}
+
+void AudioClip::DropSamples() const {
+    if (_droppable) std::vector<std::int16_t>().swap(_samples);
+}
 
 AudioClipPtr AudioClip::FromPcm16(std::string name, int sampleRate, int channels,
                                   std::vector<std::int16_t> samples) {

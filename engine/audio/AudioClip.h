@@ -32,9 +32,17 @@ public:
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }
     int Channels() const { return _channels; }
-    std::size_t FrameCount() const { return _samples.size() / static_cast<std::size_t>(_channels); }
+    std::size_t FrameCount() const { return _frames; }
     double LengthSeconds() const { return static_cast<double>(FrameCount()) / _sampleRate; }
+    // Empty once a device that holds a copy of its own has dropped ours (below).
     std::span<const std::int16_t> Samples() const { return _samples; }
+
+    // For clips nothing reads back (the clip assets): a device that copies the samples into
+    // buffers of its own (OpenAL) may then drop ours, so they are held once. Set before the
+    // clip is shared; dropping is the device's, on the main thread.
+    void AllowDropOnceUploaded() const { _droppable = true; }
+    bool DropAllowed() const { return _droppable; }
+    void DropSamples() const;
 
     // Only the factories can make a Private, so only they construct (via make_shared).
     class Private {
@@ -48,7 +56,9 @@ private:
     std::string _name;
     int _sampleRate;
     int _channels;
-    std::vector<std::int16_t> _samples;
+    std::size_t _frames;
+    mutable std::vector<std::int16_t> _samples;
+    mutable bool _droppable = false;
 };
 
 // Full-scale conversion shared by the loaders and the synthesiser.

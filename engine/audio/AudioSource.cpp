@@ -144,6 +144,14 @@ void AudioSystem::AfterFrame() {
     device->Update(_scene.GetApp().time.deltaTime);
 }
 
+namespace {
+// Nothing reads an asset's samples back: once OpenAL has them, ours go.
+AudioClipPtr Droppable(AudioClipPtr clip) {
+    if (clip) clip->AllowDropOnceUploaded();
+    return clip;
+}
+}  // namespace
+
 void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir) {
     const std::string root = assets.Root();
     // Every clip is made through its LazyClip, so a name is made once whether scene data asks
@@ -151,7 +159,7 @@ void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir) {
     assets.Register<LazyClip>("sound clip", [root, cacheDir](const std::string& name, std::string& error) -> LazyClipPtr {
         if (synth::InCatalogue(name))
             return std::make_shared<LazyClip>(
-                name, [name, cacheDir](std::string&) { return synth::MakeCached(name, {}, cacheDir); });
+                name, [name, cacheDir](std::string&) { return Droppable(synth::MakeCached(name, {}, cacheDir)); });
         if (name.find("..") != std::string::npos) {
             error = "\"" + name + "\" is not a sound clip name";
             return nullptr;
@@ -160,7 +168,7 @@ void RegisterAudioAssets(AssetLibrary& assets, const std::string& cacheDir) {
         const auto load = [name, path](std::string& why) {
             WavLoadResult r = LoadWavFile(path);
             if (!r.clip) why = r.error.empty() ? "no sound clip named \"" + name + "\"" : r.error;
-            return r.clip;
+            return Droppable(std::move(r.clip));
         };
         // A missing file is refused now, where the scene names it, not when it is first played.
         std::error_code ec;

@@ -100,10 +100,18 @@ struct OpenAlDevice::Impl {
             buffers.erase(it);
         }
         SweepDeadBuffers();
+        const auto samples = clip->Samples();
+        if (samples.empty() && clip->FrameCount() > 0) {
+            // Its samples went into another device's buffer and were dropped.
+            if (!reportedUploadError) {
+                std::fprintf(stderr, "audio: clip '%s' has no samples left to upload\n", clip->Name().c_str());
+                reportedUploadError = true;
+            }
+            return 0;
+        }
         ALuint name = 0;
         alGetError();
         alGenBuffers(1, &name);
-        const auto samples = clip->Samples();
         alBufferData(name, FormatOf(*clip), samples.data(), static_cast<ALsizei>(samples.size_bytes()),
                      clip->SampleRate());
         if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
@@ -116,6 +124,7 @@ struct OpenAlDevice::Impl {
             return 0;
         }
         buffers.emplace(clip.get(), Buffer{clip, name});
+        clip->DropSamples();  // OpenAL copied them; only clips that allow it
         return name;
     }
 

@@ -83,6 +83,42 @@ TEST_F(OpenAlLoopbackTest, PlaysForTheClipLengthOverPitch) {
     EXPECT_LT(RenderRms(0.05), 1e-4f);
 }
 
+// A clip that allows it is held once: OpenAL's copy plays, ours goes; any other clip keeps its
+// samples. A second device cannot upload the dropped one again, and says so rather than play
+// silence.
+TEST_F(OpenAlLoopbackTest, AnUploadedClipThatAllowsItIsHeldOnlyByOpenAl) {
+    const AudioClipPtr kept = Tone(0.5);
+    const AudioClipPtr dropped = Tone(0.5, 660.0f);
+    dropped->AllowDropOnceUploaded();
+    const std::size_t frames = dropped->FrameCount();
+    for (const AudioClipPtr& clip : {kept, dropped}) {
+        const SourceId id = device->CreateSource();
+        device->SetClip(id, clip);
+        device->Play(id);
+        EXPECT_GT(RenderRms(0.05), 0.1f) << clip->Name();
+        device->Stop(id);
+        device->DestroySource(id);
+        RenderRms(0.05);
+    }
+    EXPECT_EQ(kept->Samples().size(), frames);
+    EXPECT_TRUE(dropped->Samples().empty());
+    EXPECT_EQ(dropped->FrameCount(), frames) << "its length stands";
+    EXPECT_DOUBLE_EQ(dropped->LengthSeconds(), 0.5);
+
+    // Played again on the same device, the buffer it has is used.
+    const SourceId again = device->CreateSource();
+    device->SetClip(again, dropped);
+    device->Play(again);
+    EXPECT_GT(RenderRms(0.05), 0.1f);
+
+    std::string error;
+    auto other = OpenAlDevice::OpenLoopback(Rate, {}, &error);
+    ASSERT_NE(other, nullptr) << error;
+    const SourceId there = other->CreateSource();
+    other->SetClip(there, dropped);
+    EXPECT_EQ(other->Play(there), AudioStatus::BackendError);
+}
+
 TEST_F(OpenAlLoopbackTest, StopAndVolumesSilence) {
     const SourceId id = device->CreateSource();
     device->SetClip(id, Tone(1.0));
