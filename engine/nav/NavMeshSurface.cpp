@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/core/CacheFile.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavGeometry.h"
@@ -37,15 +38,19 @@ void NavMeshSurface::Reflect(FieldVisitor& f) {
     f.Field("maxAgents", maxAgents, {.min = 1, .max = 4096});
 }
 
-void CollectNavGeometry(const Scene& scene, NavGeometry& out) {
+namespace {
+
+// Every heightfield (posed like its collider: position and rotation, no scale) and every
+// static, solid box the mesh is cut from, in scene order.
+template <class OnField, class OnBox>
+void EachNavInput(const Scene& scene, OnField&& onField, OnBox&& onBox) {
     std::vector<HeightfieldProvider*> fields;
     scene.FindAll(fields);
     for (HeightfieldProvider* field : fields) {
         const auto* component = dynamic_cast<const Component*>(field);
         if (!component || component->Object().IsDestroyed()) continue;
         const Transform& t = component->GetTransform();
-        // Posed like its collider: position and rotation, no scale.
-        out.AddHeightfield(field->Heights(), t.Position(), t.Rotation());
+        onField(field->Heights(), t.Position(), t.Rotation());
     }
     std::vector<BoxCollider*> boxes;
     scene.FindAll(boxes);
@@ -54,8 +59,37 @@ void CollectNavGeometry(const Scene& scene, NavGeometry& out) {
         if (box->isTrigger || o.IsDestroyed() || o.GetComponentInParent<RigidBody>() || o.GetComponentInParent<NavAgent>())
             continue;
         const Transform& t = o.GetTransform();
-        out.AddBox(t.TransformPoint(box->center), t.Rotation(), box->size * glm::abs(t.LossyScale()) * 0.5f);
+        onBox(t.TransformPoint(box->center), t.Rotation(), box->size * glm::abs(t.LossyScale()) * 0.5f);
     }
+}
+
+}  // namespace
+
+void CollectNavGeometry(const Scene& scene, NavGeometry& out) {
+    EachNavInput(
+        scene, [&](const HeightfieldShape& f, const glm::vec3& p, const glm::quat& r) { out.AddHeightfield(f, p, r); },
+        [&](const glm::vec3& c, const glm::quat& r, const glm::vec3& h) { out.AddBox(c, r, h); });
+}
+
+std::uint64_t NavInputsDigest(const Scene& scene) {
+    cachefile::Hash h;
+    EachNavInput(
+        scene,
+        [&](const HeightfieldShape& f, const glm::vec3& p, const glm::quat& r) {
+            h.Value(f.columns);
+            h.Value(f.rows);
+            h.Value(f.cellSize);
+            h.Value(f.heights.size());
+            h.Bytes(f.heights.data(), f.heights.size() * sizeof(float));
+            h.Value(p);
+            h.Value(r);
+        },
+        [&](const glm::vec3& c, const glm::quat& r, const glm::vec3& half) {
+            h.Value(c);
+            h.Value(r);
+            h.Value(half);
+        });
+    return h.h;
 }
 
 namespace {
@@ -115,10 +149,10 @@ bool NavMeshSurface::Build() {
 
 bool NavMeshSurface::Prepare(std::ostream& log, const std::string& cacheDir) {
     _cacheDir = cacheDir;
-    auto geometry = std::make_unique<NavGeometry>();
-    CollectNavGeometry(GetScene(), *geometry);
-    const bool ok = BuildFrom(*geometry, &log);
-    _prepared = std::move(geometry);
+    NavGeometry geometry;
+    CollectNavGeometry(GetScene(), geometry);
+    const bool ok = BuildFrom(std::move(geometry), &log);
+    _prepared = NavInputsDigest(GetScene());
     return ok;
 }
 
@@ -126,10 +160,9 @@ NavMesh* NavMeshSurface::Mesh() {
     if (!_due) return _mesh.get();
     if (_prepared && !GetScene().IsLive()) return _mesh.get();  // checked once the set-up has run
     if (_prepared) {
-        // Gathering the geometry is cheap next to cutting the mesh; cut only if the set-up moved it.
-        NavGeometry now;
-        CollectNavGeometry(GetScene(), now);
-        const bool same = now == *_prepared;
+        // A digest of what the mesh is cut from, not the triangles: cut again only if the
+        // set-up moved something, and without building the whole geometry to find out.
+        const bool same = NavInputsDigest(GetScene()) == *_prepared;
         _prepared.reset();
         if (same) {
             _due = false;

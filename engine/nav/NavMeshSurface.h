@@ -8,8 +8,10 @@
 // first physics step): if the scene's set-up changed the geometry it is cut again then, so
 // everything the set-up switched on is in it. Build() cuts it again now, e.g. after walls moved.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -56,7 +58,7 @@ private:
     bool BuildFrom(NavGeometry geometry, std::ostream* log);
 
     std::unique_ptr<NavMesh> _mesh;
-    std::unique_ptr<NavGeometry> _prepared;  // what Prepare cut from, until the first use
+    std::optional<std::uint64_t> _prepared;  // NavInputsDigest of what Prepare cut from, until the first use
     std::string _error;
     std::string _cacheDir;
     bool _due = true;  // not built since activation
@@ -65,5 +67,8 @@ private:
 
 // Everything the surface builds on, from the live or not yet live scene.
 void CollectNavGeometry(const Scene& scene, NavGeometry& out);
+// A hash of what CollectNavGeometry would gather (heightfields, boxes and their poses): equal
+// for the same input, without building the triangles.
+std::uint64_t NavInputsDigest(const Scene& scene);
 
 }  // namespace engine

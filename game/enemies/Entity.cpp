@@ -63,7 +63,15 @@ void Entity::Create() {
     if (_agent) _agent->SetStoppingDistance(stopRange);
 }
 
-Vehicle* Entity::FindTarget() const { return GetScene().FindFirstActive<Vehicle>(); }
+Vehicle* Entity::FindTarget() const {
+    // The first active car in scene order, as a walk of the scene would find it, from the
+    // few the scene tracks: a walk per enemy was most of a level's first frame.
+    const engine::Scene& scene = GetScene();
+    Vehicle* first = nullptr;
+    for (Vehicle* v : scene.Tracked<Vehicle>())
+        if (v->IsActiveAndEnabled() && (!first || scene.Precedes(*v, *first))) first = v;
+    return first;
+}
 
 // ---------------------------------------------------------------- physics step
 

@@ -77,6 +77,10 @@ void Vehicle::ResetInputs() {
     RotationInput = 0.0f;
 }
 
+void Vehicle::OnEnable() { GetScene().Track(*this); }
+void Vehicle::OnDisable() { GetScene().Untrack(*this); }
+void Vehicle::OnDestroyed() { GetScene().Untrack(*this); }
+
 void Vehicle::Create() {
     engine::App& app = GetApp();
     // The inputs outlive scenes, and a control held as the last one ended (a finger on the

@@ -45,6 +45,11 @@ public:
     void Frame() override;
     void OnCollisionBegin(const engine::Collision& c) override;
     void OnCollisionEnd(const engine::Collision& c) override;
+    // Tracked by the scene while active and enabled: every enemy looks for the car as it is
+    // created, and a level has hundreds of them.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroyed() override;
 
     void PrepareCar();
     void UseSkill();
