@@ -75,3 +75,38 @@ TEST_F(EnemyChase, EnemiesAlreadyWalkingGetNoNewDestinationOnceTheCarStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// As it is created, an enemy takes the first active, enabled car in scene order for its
+// target; a car switched off, or disabled before then, is passed over.
+TEST_F(EnemyChase, AnEnemyTargetsTheFirstActiveCarInSceneOrder) {
+    auto car = [](const std::string& name, bool active) {
+        std::string json = StubCar();
+        json.replace(json.find("\"Car\""), 5, "\"" + name + "\"");
+        if (!active) json.insert(1, "\"active\": false, ");
+        return json;
+    };
+    const struct {
+        const char* what;
+        bool firstActive;
+        bool disableFirst;  // its Vehicle, once live and before the creation step
+        const char* target;
+    } cases[] = {
+        {"both on", true, false, "First"},
+        {"first switched off", false, false, "Second"},
+        {"first disabled", true, true, "Second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.Scenes().Activate(
+            BuildLevel(car("First", c.firstActive) + "," + car("Second", true) + "," + Enemy("Zombie", "Z", 30, 0)));
+        if (c.disableFirst) Get<game::Vehicle>("First").SetEnabled(false);
+        app.RunFrames(1);
+        game::Vehicle* target = EnemyAt("Z").Player();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->Object().Name(), c.target);
+    }
+}
+
+}  // namespace
