@@ -131,8 +131,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
 
 bool Animator::Take(const std::string& trigger) {
+    // Asked for every trigger every frame and mostly none is set: the name is compared last.
     for (Parameter& p : _params)
-        if (p.name == trigger && p.kind == AnimParameterKind::Trigger && p.value != 0.0f) {
+        if (p.value != 0.0f && p.kind == AnimParameterKind::Trigger && p.name == trigger) {
             p.value = 0.0f;
             return true;
         }
