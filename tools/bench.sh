@@ -4,11 +4,13 @@
 # preset in a 1280x720 window (its own Xvfb, so Mesa's software renderer), start to the
 # first drawn intro frame, and per level the headless load time and multiple of real time.
 #   tools/bench.sh [--levels "Level1 Level4"] [--presets "0 2 4"] [--runs N] [--frames N]
-#                  [--passes] [--only frames|startup|headless] [--bin FILE]
+#                  [--passes] [--only frames|startup|headless] [--bin FILE] [--cold]
 # --passes adds tables of milliseconds per render pass (measured in separate runs, since
 # timing each pass stalls the pipeline) and of the draws, triangles and binds per pass.
 # --bin runs a bench_level built elsewhere (an older build to compare with) instead of
-# building one. SCRAPRUN_JOBS caps the build jobs.
+# building one. --cold gives each headless run an empty cache folder of its own, so its load
+# synthesises the sounds, cuts the navigation mesh and bakes the fonts as a first run does.
+# SCRAPRUN_JOBS caps the build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,7 @@ presets="0 1 2 3 4"
 runs=3
 frames=300
 passes=0
+cold=0
 only=""
 bench=""
 while [ $# -gt 0 ]; do
@@ -28,7 +31,8 @@ while [ $# -gt 0 ]; do
     --passes) passes=1; shift ;;
     --only) only="$2"; shift 2 ;;
     --bin) bench="$2"; shift 2 ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    --cold) cold=1; shift ;;
+    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
   esac
 done
 
@@ -140,14 +144,25 @@ if [ -z "$only" ] || [ "$only" = startup ]; then
 fi
 
 if [ -z "$only" ] || [ "$only" = headless ]; then
-  echo "Headless, null renderer, 60 s of game time at 1/60 s"
+  if [ "$cold" = 1 ]; then
+    echo "Headless, null renderer, 60 s of game time at 1/60 s; each run with an empty cache folder"
+  else
+    echo "Headless, null renderer, 60 s of game time at 1/60 s"
+  fi
   echo
   echo "| level | load (ms) | whole run (x real time) | after the first frame (x real time) |"
   echo "|---|---|---|---|"
   for level in $levels; do
     load=() whole=() steady=()
     for _ in $(seq "$runs"); do
-      line=$(run headless --level "$level") || continue
+      if [ "$cold" = 1 ]; then
+        cache=$(mktemp -d)
+        line=$(SCRAPRUN_CACHE="$cache" run headless --level "$level") || line=""
+        rm -rf "$cache"
+        [ -n "$line" ] || continue
+      else
+        line=$(run headless --level "$level") || continue
+      fi
       load+=("$(value load_ms "$line")"); whole+=("$(value realtime_x "$line")"); steady+=("$(value steady_x "$line")")
     done
     echo "| $level | $(printf '%s\n' "${load[@]}" | minmed) | $(printf '%s\n' "${whole[@]}" | minmed) | $(printf '%s\n' "${steady[@]}" | minmed) |"
