@@ -2,13 +2,16 @@
 // Graphics quality presets 0..4 (VeryLow, Low, Medium, High, UltraHd). Each level changes
 // real cost, not just a label:
 //
-//   level | render scale | edges    | shadow map               | draw distance | lamps | terrain detail
-//   ------+--------------+----------+--------------------------+---------------+-------+---------------
-//     0   |    0.50      | as drawn | off                      |    150 m      |   0   |     15 m
-//     1   |    0.60      | FXAA     | off                      |    250 m      |   2   |     25 m
-//     2   |    0.70      | FXAA     | 1024, 60 m, every 2nd    |    400 m      |   4   |     35 m
-//     3   |    0.80      | FXAA     | 1536, 100 m, every 2nd   |    600 m      |   8   |     45 m
-//     4   |    0.80      | FXAA     | 2048, 150 m, every 2nd   |   1000 m      |   8   |     50 m
+//   level | render scale | edges    | shadow map                       | draw distance | lamps | terrain detail
+//   ------+--------------+----------+----------------------------------+---------------+-------+---------------
+//     0   |    0.50      | as drawn | off                              |    150 m      |   0   |     15 m
+//     1   |    0.60      | FXAA     | off                              |    250 m      |   2   |     25 m
+//     2   |    0.65      | FXAA     | 1024, 60 m, every 2nd, 1 tap     |    400 m      |   4   |     35 m
+//     3   |    0.70      | FXAA     | 1536, 100 m, every 2nd, 4 taps   |    600 m      |   8   |     45 m
+//     4   |    0.75      | FXAA     | 2048, 150 m, every 2nd, 4 taps   |   1000 m      |   8   |     50 m
+//
+// Levels 3 and 4 also blend two mip levels of each texture (trilinear); the others take the
+// nearer one.
 //
 // Render scale is the 3D scene's resolution relative to the drawable (the 2D layer is
 // always full resolution); under a software rasteriser the scene's cost goes with its
