@@ -55,6 +55,10 @@ public:
     void Stop() { _stopped = true; }
     void Resume() { _stopped = false; }
     bool IsStopped() const { return _stopped; }
+    // The owner wants to go nowhere for now, whatever destination it keeps: a body the crowd
+    // holds still that only creeps (down a slope) is then put to rest, as one with no destination is.
+    void SetIdle(bool idle) { _idle = idle; }
+    bool IsIdle() const { return _idle; }
     // Moves to the mesh point nearest `position` at once (the body too); false if none is near.
     bool Warp(const glm::vec3& position);
 
@@ -74,6 +78,8 @@ private:
     bool _pathPending = false;      // asked, the crowd has not found the path yet
     glm::vec3 _requested{0.0f};     // the mesh point last handed to the crowd
     bool _stopped = false;
+    bool _idle = false;
+    float _creeping = 0.0f;         // s the crowd has held the body still while it crept
     float _remaining = 0.0f;
     glm::vec3 _lastWritten{0.0f};   // where the agent last put its object (notices teleports)
     glm::vec3 _lastFeet{std::numeric_limits<float>::quiet_NaN()};  // body's feet the crowd last followed

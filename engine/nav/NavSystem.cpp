@@ -37,6 +37,10 @@ constexpr float kBrakeShare = 0.8f;       // of the acceleration planned for bra
 constexpr float kTurnMinSpeed = 0.1f;     // m/s below which an agent keeps its heading
 constexpr float kTeleportNotice = 0.01f;  // m an object may be moved by others before the agent follows
 constexpr float kRestingSpeed = 1e-4f;    // m/s under which a still agent's body is at rest (0.6 cm a minute)
+// A body held still that slides slower than this (down a slope, a physics artefact rather than
+// a walk) for kCreepRestTime is put to rest when it has nowhere to go.
+constexpr float kCreepSpeed = 0.08f;      // m/s, the bodies' own sleep threshold
+constexpr float kCreepRestTime = 1.0f;    // s
 
 const glm::vec3 kNearExtents{2.0f, 4.0f, 2.0f};   // m, around an agent or a target
 const glm::vec3 kWideExtents{25.0f, 50.0f, 25.0f};  // m, for agents and targets off the mesh
@@ -398,9 +402,19 @@ void NavSystem::PostStep(NavAgent& agent, float dt) {
         const glm::vec3 current = agent._body->Velocity();
         // A body the crowd holds still and that rests on the ground may fall asleep: most of a
         // level's creatures stand waiting, and each awake one costs a terrain contact every
-        // step. One on a slope creeps down it and so stays awake, as it always has.
-        const bool resting = v.x == 0.0f && v.z == 0.0f && glm::length(current) < kRestingSpeed;
-        if (!resting || !agent._body->IsSleeping()) agent._body->SetVelocity({v.x, current.y, v.z}, !resting);
+        // step. One on a slope creeps down it; with nowhere to go it is put to rest once it has
+        // crept for a while, and wakes as the others do (sent somewhere, or struck).
+        const bool held = v.x == 0.0f && v.z == 0.0f;
+        const float speed = glm::length(current);
+        if (held && (agent._idle || !agent._hasDestination) && speed < kCreepSpeed)
+            agent._creeping = std::min(agent._creeping + dt, kCreepRestTime);
+        else
+            agent._creeping = 0.0f;
+        const bool crept = agent._creeping >= kCreepRestTime;
+        const bool resting = held && (speed < kRestingSpeed || crept);
+        const bool sleeping = agent._body->IsSleeping();
+        if (crept && !sleeping) agent._body->Sleep();
+        else if (!resting || !sleeping) agent._body->SetVelocity({v.x, current.y, v.z}, !resting);
         const glm::vec3 w = agent._body->AngularVelocity();
         if (w.x != 0.0f || w.z != 0.0f) agent._body->SetAngularVelocity({0.0f, w.y, 0.0f});
     } else {

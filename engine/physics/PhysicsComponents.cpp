@@ -161,6 +161,10 @@ bool RigidBody::IsSleeping() const {
     return sys && sys->World().IsSleeping(_id);
 }
 
+void RigidBody::Sleep() {
+    if (PhysicsSystem* sys = System(); sys && sys->World().IsValid(_id)) sys->World().Sleep(_id);
+}
+
 glm::vec3 RigidBody::AngularVelocity() const {
     const PhysicsSystem* sys = System();
     return sys && sys->World().IsValid(_id) ? sys->World().AngularVelocity(_id) : glm::vec3(0.0f);

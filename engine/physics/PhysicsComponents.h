@@ -51,6 +51,7 @@ public:
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& v, bool wake = true);  // see PhysicsWorld::SetLinearVelocity
     bool IsSleeping() const;
+    void Sleep();  // at rest now, until something wakes it (see PhysicsWorld::Sleep)
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& w);
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);

@@ -185,9 +185,11 @@ bool Entity::AttackWindowOpen() const {
 }
 
 bool Entity::Chase(bool radiusInclusive) {
-    if (_health <= 0.0f || !PlayerCanMove()) return false;
-    const float d = Distance();
-    if (radiusInclusive ? !(d <= radius) : !(d < radius)) return false;
+    const float d = _health > 0.0f && PlayerCanMove() ? Distance() : std::numeric_limits<float>::infinity();
+    const bool chasing = radiusInclusive ? d <= radius : d < radius;
+    // With nothing to chase a body creeping down a slope is let come to rest.
+    if (_agent) _agent->SetIdle(!chasing);
+    if (!chasing) return false;
     if (_agent) _agent->SetDestination(_player->GetTransform().Position());
     return Distance() <= stopRange;
 }

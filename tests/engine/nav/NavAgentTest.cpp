@@ -253,8 +253,8 @@ TEST_F(NavAgents, ARebuiltMeshReroutesAgentsOnTheirWay) {
 }
 
 // Waiting creatures are most of a level's bodies: one at rest falls asleep (no terrain contact
-// each step) and wakes when sent somewhere; one on ground too steep to stand on keeps creeping
-// down it, awake, as it would have.
+// each step) and wakes when sent somewhere; one on ground too steep to stand on creeps down it
+// for a moment and then is put to rest too, unless it is still bound somewhere (not idle).
 TEST_F(NavAgents, AWaitingBodyAtRestSleepsAndWakesWhenSentSomewhere) {
     Ground();
     engine::SceneObject& slope = scene->CreateObject("Slope");
@@ -282,14 +282,30 @@ TEST_F(NavAgents, AWaitingBodyAtRestSleepsAndWakesWhenSentSomewhere) {
     };
     engine::NavAgent& flat = creature("Flat", {-8.0f, 1.0f, 0.0f});
     engine::NavAgent& steep = creature("Steep", {10.0f, 3.3f, 0.0f});
-    Run(4.0);
-    EXPECT_TRUE(flat.Object().GetComponent<engine::RigidBody>()->IsSleeping());
-    const glm::vec3 before = steep.GetTransform().Position();
-    Run(1.0);
+    // Arrived where it stands, still bound there: it creeps on, as a chasing creature would.
+    engine::NavAgent& bound = creature("Bound", {10.0f, 3.3f, 2.5f});
+    bound.stoppingDistance = 5.0f;
+    bound.SetDestination({10.0f, 3.3f, 2.5f});
+    const glm::vec3 start = steep.GetTransform().Position();
+    Run(0.5);
     EXPECT_FALSE(steep.Object().GetComponent<engine::RigidBody>()->IsSleeping());
-    EXPECT_GT(glm::distance(steep.GetTransform().Position(), before), 1e-3f) << "creeps down the slope";
+    EXPECT_GT(glm::distance(steep.GetTransform().Position(), start), 1e-3f) << "creeps down the slope at first";
+    Run(3.5);
+    EXPECT_TRUE(flat.Object().GetComponent<engine::RigidBody>()->IsSleeping());
+    EXPECT_TRUE(steep.Object().GetComponent<engine::RigidBody>()->IsSleeping()) << "the creep comes to rest";
+    EXPECT_FALSE(bound.Object().GetComponent<engine::RigidBody>()->IsSleeping()) << "not idle: creeps on";
+    const glm::vec3 before = steep.GetTransform().Position();
+    const glm::vec3 boundBefore = bound.GetTransform().Position();
+    bound.SetIdle(true);
+    Run(2.0);
+    EXPECT_EQ(steep.GetTransform().Position(), before) << "asleep on the slope";
+    EXPECT_TRUE(bound.Object().GetComponent<engine::RigidBody>()->IsSleeping()) << "idle now: put to rest";
+    EXPECT_GT(glm::distance(bound.GetTransform().Position(), boundBefore), 1e-3f);
 
     flat.SetDestination({-8, 0, 8});
+    steep.SetDestination({2, 0, -4});
     Run(5.0);
     EXPECT_LT(Flat(Feet(flat), {-8, 0, 8}), 0.3f);
+    EXPECT_LT(Flat(Feet(steep), {2, 0, -4}), Flat(before, {2, 0, -4}) - 2.0f)
+        << "a body put to rest on a slope wakes when sent somewhere";
 }
