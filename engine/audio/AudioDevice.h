@@ -23,6 +23,8 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     virtual std::string_view BackendName() const = 0;
+    // False for a device nobody hears: where its sources stand matters to no one.
+    virtual bool Audible() const { return true; }
 
     SourceId CreateSource();
     // Stops everything the source plays.

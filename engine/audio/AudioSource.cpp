@@ -104,9 +104,17 @@ void AudioSource::SetMaxDistance(float metres) {
         d->SetHearingDistance(_id, std::min(minDistance, maxDistance * 0.999f), maxDistance);
 }
 
+void AudioSource::PlaceOn(AudioDevice& d) {
+    if (spatial) d.SetPosition(_id, ToDevice(GetTransform().Position()));
+}
+
 void AudioSource::Play() {
     if (!clip) return;
-    if (AudioDevice* d = Device()) d->Play(Ensure());
+    if (AudioDevice* d = Device()) {
+        Ensure();
+        PlaceOn(*d);  // a silent source is not followed, so it may stand where it last sounded
+        d->Play(_id);
+    }
 }
 
 void AudioSource::Stop() {
@@ -120,18 +128,23 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     if (!c) return;
-    if (AudioDevice* d = Device()) d->PlayOneShot(Ensure(), c, volumeScale);
+    if (AudioDevice* d = Device()) {
+        Ensure();
+        PlaceOn(*d);
+        d->PlayOneShot(_id, c, volumeScale);
+    }
 }
 
 void AudioSource::SyncPosition() {
     if (!spatial) return;
-    if (AudioDevice* d = Device(); d && d->IsAlive(_id)) d->SetPosition(_id, ToDevice(GetTransform().Position()));
+    if (AudioDevice* d = Device(); d && d->IsPlaying(_id)) PlaceOn(*d);
 }
 
 void AudioSystem::AfterFrame() {
     AudioDevice* device = _scene.GetApp().audio;
     if (!device) return;
-    for (AudioSource* s : _scene.Tracked<AudioSource>()) s->SyncPosition();
+    if (device->Audible())
+        for (AudioSource* s : _scene.Tracked<AudioSource>()) s->SyncPosition();
     // The first listener in scene order hears; there is rarely more than one.
     const AudioListener* listener = nullptr;
     for (const AudioListener* l : _scene.Tracked<AudioListener>())

@@ -50,7 +50,8 @@ public:
     // Plays `c` once at volume × volumeScale, overlapping whatever else this source plays.
     void PlayOneShot(const AudioClipPtr& c, float volumeScale = 1.0f);
 
-    // Called by the audio system each frame: keeps the device's source at the object.
+    // Called by the audio system each frame: keeps the device's source at the object while it
+    // plays (Play and PlayOneShot place it first).
     void SyncPosition();
 
 protected:
@@ -61,6 +62,7 @@ protected:
 private:
     AudioDevice* Device() const;
     SourceId Ensure();
+    void PlaceOn(AudioDevice& d);
     void Release();
     SourceId _id;
     bool _awakeDone = false;

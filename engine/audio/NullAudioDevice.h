@@ -14,6 +14,7 @@ public:
     explicit NullAudioDevice(const AudioDeviceSettings& settings = {});
 
     std::string_view BackendName() const override { return "null"; }
+    bool Audible() const override { return false; }
 
 private:
     struct Cursor {

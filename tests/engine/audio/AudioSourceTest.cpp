@@ -8,6 +8,29 @@
 
 namespace {
 
+// A device someone hears, that notes where its voices were last put.
+class Heard final : public engine::AudioDevice {
+public:
+    Heard() : AudioDevice(8) {}
+    std::string_view BackendName() const override { return "heard"; }
+    glm::vec3 at{0.0f};
+    int moves = 0;
+
+private:
+    bool StartVoice(int, const engine::AudioClipPtr&, const VoiceParams& p) override {
+        at = p.position;
+        return true;
+    }
+    void ApplyVoice(int, const VoiceParams& p) override {
+        at = p.position;
+        ++moves;
+    }
+    bool AdvanceVoice(int, float, const VoiceParams&) override { return true; }
+    void StopVoice(int) override {}
+    void ApplyListener(const glm::vec3&, const glm::vec3&, const glm::vec3&) override {}
+    void ApplyMasterVolume(float) override {}
+};
+
 class Sources : public ::testing::Test {
 protected:
     engine::AudioClipPtr Clip(const std::string& name) {
@@ -70,4 +93,33 @@ TEST_F(Sources, ASourceEndsWithItsObject) {
     scene.Destroy(o);
     app.RunFrames(1);
     EXPECT_EQ(app.App().audio->ActiveVoiceCount(), 0);
+}
+
+// Sources are followed only while they sound, and Play puts a silent one where its object is
+// now; the device's world is mirrored in z. Nobody hears the null device, so none is followed.
+TEST_F(Sources, APlayingSourceFollowsItsObjectAndPlayPlacesASilentOne) {
+    EXPECT_FALSE(app.App().audio->Audible());
+    Heard heard;
+    engine::AudioDevice* null = app.App().audio;
+    app.App().audio = &heard;
+    engine::Scene& scene = app.OpenEmpty();
+    engine::SceneObject& o = scene.CreateObject("Speaker");
+    auto& source = o.AddComponent<engine::AudioSource>();
+    source.SetClip(Clip("crash"));
+    o.GetTransform().SetPosition({5, 0, 2});
+    source.Play();
+    EXPECT_EQ(heard.at, glm::vec3(5, 0, -2));
+    o.GetTransform().SetPosition({7, 1, 3});
+    app.RunFrames(1);
+    EXPECT_EQ(heard.at, glm::vec3(7, 1, -3)) << "followed while playing";
+    source.Stop();
+    const int moves = heard.moves;
+    o.GetTransform().SetPosition({9, 0, 0});
+    app.RunFrames(3);
+    EXPECT_EQ(heard.moves, moves) << "not followed while silent";
+    source.PlayOneShot(Clip("gun_shot"));
+    EXPECT_EQ(heard.at, glm::vec3(9, 0, 0));
+    scene.Destroy(o);
+    app.RunFrames(1);
+    app.App().audio = null;
 }
