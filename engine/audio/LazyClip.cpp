@@ -51,7 +51,7 @@ AudioClipPtr LazyClip::Poll() const {
             Make();
             lock.lock();
         } else {
-            _worker = std::jthread([this] { Make(); });
+            _worker = std::thread([this] { Make(); });
         }
     }
     return _state == State::Done ? _clip : nullptr;

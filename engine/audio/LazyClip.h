@@ -48,7 +48,8 @@ private:
     mutable State _state = State::Idle;
     mutable AudioClipPtr _clip;
     mutable std::string _error;
-    mutable std::jthread _worker;  // last: joined before the rest goes
+    // Last, and joined by the destructor: a plain thread, as the browser's library has no jthread.
+    mutable std::thread _worker;
 };
 
 using LazyClipPtr = std::shared_ptr<const LazyClip>;
