@@ -59,9 +59,11 @@ public:
     virtual void EarlySetup() {}
     // Creation step: once, before the behaviour's first FixedStep or Frame.
     virtual void Create() {}
-    virtual void Frame() {}
-    virtual void LateFrame() {}
-    virtual void FixedStep() {}
+    // Left as they are, these note that the behaviour has no such step: the scene then stops
+    // visiting it for that step (most behaviours have one step or none).
+    virtual void Frame() { _lacks |= LacksFrame; }
+    virtual void LateFrame() { _lacks |= LacksLateFrame; }
+    virtual void FixedStep() { _lacks |= LacksFixedStep; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     // Physics notices, delivered after the physics step to the behaviours of the collider's
@@ -82,6 +84,8 @@ protected:
 
 private:
     friend class Scene;
+    static constexpr unsigned char LacksFrame = 1, LacksLateFrame = 2, LacksFixedStep = 4;
+    unsigned char _lacks = 0;
     bool _enabled = true;
     bool _earlyDone = false;
     bool _created = false;

@@ -166,29 +166,37 @@ void Scene::RunCreates() {
     _pendingCreate.clear();
 }
 
-void Scene::RunFixedStep() {
-    const size_t n = _behaviours.size();
+void Scene::RegisterBehaviour(Behaviour& b) {
+    _frameBehaviours.push_back(&b);
+    _lateBehaviours.push_back(&b);
+    _fixedBehaviours.push_back(&b);
+}
+
+// Calls `step` on each created, active behaviour of the list as it was at the start (those
+// added meanwhile wait for the next pass), then drops those that showed they lack it.
+void Scene::RunStep(std::vector<Behaviour*>& list, unsigned char lacks, void (Behaviour::*step)()) {
+    const size_t n = list.size();
+    bool drop = false;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_created && b->IsActiveAndEnabled()) b->FixedStep();
+        Behaviour* b = list[i];
+        if (!(b->_created && b->IsActiveAndEnabled())) continue;
+        (b->*step)();
+        drop = drop || (b->_lacks & lacks);
     }
+    if (drop) std::erase_if(list, [lacks](const Behaviour* b) { return (b->_lacks & lacks) != 0; });
+}
+
+void Scene::RunFixedStep() {
+    RunStep(_fixedBehaviours, Behaviour::LacksFixedStep, &Behaviour::FixedStep);
     const float dt = _app->time.fixedDeltaTime;
     for (auto& s : _systems) s->FixedStep(dt);
 }
 
 void Scene::RunFrame() {
     for (auto& s : _systems) s->BeforeFrame();
-    size_t n = _behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_created && b->IsActiveAndEnabled()) b->Frame();
-    }
+    RunStep(_frameBehaviours, Behaviour::LacksFrame, &Behaviour::Frame);
     ResumeRoutines();
-    n = _behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_created && b->IsActiveAndEnabled()) b->LateFrame();
-    }
+    RunStep(_lateBehaviours, Behaviour::LacksLateFrame, &Behaviour::LateFrame);
     for (auto& s : _systems) s->AfterFrame();
 }
 
@@ -257,7 +265,9 @@ void Scene::DestroyNow(SceneObject& root) {
     for (SceneObject* o : subtree)
         for (const auto& c : o->_components) c->OnDestroyed();
     auto gone = [](const Behaviour* b) { return b->Object().IsDestroyed(); };
-    std::erase_if(_behaviours, gone);
+    std::erase_if(_frameBehaviours, gone);
+    std::erase_if(_lateBehaviours, gone);
+    std::erase_if(_fixedBehaviours, gone);
     std::erase_if(_pendingCreate, gone);
     for (Running& r : _routines)
         if (r.owner && r.owner->Object().IsDestroyed()) r.owner = nullptr;

@@ -128,7 +128,7 @@ public:
     void QueueCreate(Behaviour& b);
     void StartRoutine(Behaviour& owner, Routine routine);
     void StopRoutines(const Behaviour& owner);
-    void RegisterBehaviour(Behaviour& b) { _behaviours.push_back(&b); }
+    void RegisterBehaviour(Behaviour& b);
     void AddRoot(SceneObject& o);
     void RemoveRoot(SceneObject& o);
 
@@ -170,7 +170,12 @@ private:
     bool _live = false;
     GenerationalPool<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
-    std::vector<Behaviour*> _behaviours;
+    // Behaviours in the order they were added, one list per step; each leaves a list once it
+    // shows it has no such step.
+    static void RunStep(std::vector<Behaviour*>& list, unsigned char lacks, void (Behaviour::*step)());
+    std::vector<Behaviour*> _frameBehaviours;
+    std::vector<Behaviour*> _lateBehaviours;
+    std::vector<Behaviour*> _fixedBehaviours;
     std::vector<Behaviour*> _pendingCreate;
     // By id, not pointer: destroying a parent frees its children, which may be queued too.
     std::vector<ObjectId> _pendingDestroy;

@@ -11,7 +11,59 @@ int CountOf(const test::CallLog& log, const std::string& what) {
     return n;
 }
 
+// Behaviours with one step each, and one with none.
+class FrameOnly final : public engine::Behaviour {
+public:
+    std::string_view TypeName() const override { return "FrameOnly"; }
+    explicit FrameOnly(test::CallLog* log) : _log(log) {}
+    void Frame() override { _log->calls.push_back("f.frame"); }
+
+private:
+    test::CallLog* _log;
+};
+
+class FixedOnly final : public engine::Behaviour {
+public:
+    std::string_view TypeName() const override { return "FixedOnly"; }
+    explicit FixedOnly(test::CallLog* log) : _log(log) {}
+    void FixedStep() override { _log->calls.push_back("x.fixed"); }
+
+private:
+    test::CallLog* _log;
+};
+
+class Bare final : public engine::Behaviour {
+public:
+    std::string_view TypeName() const override { return "Bare"; }
+};
+
 }  // namespace
+
+// Behaviours without a step are left out of it; the others keep their order, also once one
+// left out before them is gone, and a disabled one runs again once enabled.
+TEST(Loop, EachStepCallsTheBehavioursThatHaveItInOrder) {
+    test::TestApp app;
+    engine::Scene& scene = app.OpenEmpty();
+    test::CallLog log;
+    app.App().time.fixedDeltaTime = 1.0f / 60.0f;
+    engine::SceneObject& bare = scene.CreateObject("Bare");
+    bare.AddComponent<Bare>();
+    scene.CreateObject("F").AddComponent<FrameOnly>(&log);
+    auto& r = scene.CreateObject("R").AddComponent<test::Recorder>(&log, "r");
+    r.noteLate = true;
+    auto& x = scene.CreateObject("X").AddComponent<FixedOnly>(&log);
+    x.SetEnabled(false);
+    app.RunFrames(3, 1.0 / 60.0);
+    log.calls.clear();
+    app.RunFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(log.Joined(), "r.fixed f.frame r.frame r.late");
+    x.SetEnabled(true);
+    scene.Destroy(bare);
+    app.RunFrames(1, 1.0 / 60.0);
+    log.calls.clear();
+    app.RunFrames(2, 1.0 / 60.0);
+    EXPECT_EQ(log.Joined(), "r.fixed x.fixed f.frame r.frame r.late r.fixed x.fixed f.frame r.frame r.late");
+}
 
 TEST(Loop, FixedStepsFollowGameTimeAndStopWhenPaused) {
     test::TestApp app;
