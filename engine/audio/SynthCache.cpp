@@ -26,12 +26,9 @@ constexpr std::uint32_t kFormat = 1;  // raise when the file layout changes
 // The clip in `bytes`, or null when they are not a whole, current file for `key`.
 AudioClipPtr Parse(std::span<const std::uint8_t> bytes, std::uint64_t key, std::string_view name) {
     if (bytes.size() < sizeof kMagic + 2 * sizeof(std::uint64_t)) return nullptr;
-    Hash sum;
-    sum.Bytes(bytes.data(), bytes.size() - sizeof(std::uint64_t));
-    std::uint64_t stored = 0;
-    std::memcpy(&stored, bytes.data() + bytes.size() - sizeof stored, sizeof stored);
-    if (stored != sum.h) return nullptr;
-    Reader r{bytes.first(bytes.size() - sizeof stored)};
+    const auto body = cachefile::ChecksummedBody(bytes);
+    if (!body) return nullptr;
+    Reader r{*body};
     char magic[8];
     std::uint64_t storedKey = 0, count = 0;
     std::int32_t rate = 0, channels = 0;
@@ -97,9 +94,7 @@ AudioClipPtr MakeCached(std::string_view name, const SynthOptions& options, cons
     const auto pcm = std::as_bytes(made->Samples());
     const auto* p = reinterpret_cast<const std::uint8_t*>(pcm.data());
     b.insert(b.end(), p, p + pcm.size());
-    Hash sum;
-    sum.Bytes(b.data(), b.size());
-    Put(b, sum.h);
+    cachefile::AppendChecksum(b);
     (void)cachefile::WriteAside(file, {b});
     return made;
 }

@@ -11,6 +11,23 @@
 
 namespace engine::cachefile {
 
+void AppendChecksum(std::vector<std::uint8_t>& out) {
+    Hash sum;
+    sum.Bytes(out.data(), out.size());
+    Put(out, sum.h);
+}
+
+std::optional<std::span<const std::uint8_t>> ChecksummedBody(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < sizeof(std::uint64_t)) return std::nullopt;
+    const std::span<const std::uint8_t> body = bytes.first(bytes.size() - sizeof(std::uint64_t));
+    Hash sum;
+    sum.Bytes(body.data(), body.size());
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, body.data() + body.size(), sizeof stored);
+    if (stored != sum.h) return std::nullopt;
+    return body;
+}
+
 // One read of the whole file: a byte-at-a-time stream copy of a large baked atlas took
 // longer than the rest of the intro's start.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {

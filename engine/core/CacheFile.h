@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ struct Reader {
         return true;
     }
 };
+
+// A file's own checksum, the Hash of everything before it, as its last eight bytes: appended
+// to a finished buffer, and checked and cut off the bytes read back (no value when the file
+// is too short or the checksum does not match, as with a file cut short or damaged).
+void AppendChecksum(std::vector<std::uint8_t>& out);
+std::optional<std::span<const std::uint8_t>> ChecksummedBody(std::span<const std::uint8_t> bytes);
 
 // The whole file in one read; false (and `out` unspecified) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);

@@ -39,12 +39,9 @@ std::string CacheFile(const std::string& dir, std::uint64_t key) {
 // The mesh in `bytes`, or null when they are not a whole, current file for `key`.
 std::unique_ptr<NavMesh> Parse(std::span<const std::uint8_t> bytes, std::uint64_t key, const NavBuildSettings& settings) {
     if (bytes.size() < sizeof kMagic + 2 * sizeof(std::uint64_t)) return nullptr;
-    Hash sum;
-    sum.Bytes(bytes.data(), bytes.size() - sizeof(std::uint64_t));
-    std::uint64_t stored = 0;
-    std::memcpy(&stored, bytes.data() + bytes.size() - sizeof stored, sizeof stored);
-    if (stored != sum.h) return nullptr;
-    Reader r{bytes.first(bytes.size() - sizeof stored)};
+    const auto body = cachefile::ChecksummedBody(bytes);
+    if (!body) return nullptr;
+    Reader r{*body};
     char magic[8];
     std::uint64_t storedKey = 0;
     std::uint32_t tileCount = 0;
@@ -103,9 +100,7 @@ std::vector<std::uint8_t> Serialise(const NavMesh& mesh, std::uint64_t key) {
         ++count;
     }
     std::memcpy(b.data() + countAt, &count, sizeof count);
-    Hash sum;
-    sum.Bytes(b.data(), b.size());
-    Put(b, sum.h);
+    cachefile::AppendChecksum(b);
     return b;
 }
 

@@ -9,8 +9,6 @@
 
 namespace engine::physics_detail {
 
-namespace {
-
 btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
     // By the Voronoi region of p: a vertex, an edge, or the face.
     const btVector3 ab = b - a, ac = c - a, ap = p - a;
@@ -31,6 +29,8 @@ btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVect
     const btScalar denom = 1 / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
+
+namespace {
 
 void ClosestOfSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2, btVector3& c1,
                        btVector3& c2) {

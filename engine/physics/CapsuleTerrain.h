@@ -10,6 +10,9 @@
 
 namespace engine::physics_detail {
 
+// The point of triangle abc closest to p.
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c);
+
 // Closest points of segment pq and triangle abc; false when the segment passes through the
 // triangle (then onSegment and onTriangle are left alone).
 bool SegmentTriangleClosest(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,

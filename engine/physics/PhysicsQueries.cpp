@@ -5,6 +5,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "engine/physics/CapsuleTerrain.h"
 #include "engine/physics/WorldImpl.h"
 
 namespace engine {
@@ -13,33 +14,13 @@ using namespace physics_detail;
 
 namespace {
 
-btVector3 ClosestPointOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
-    const btVector3 ab = b - a, ac = c - a, ap = p - a;
-    const float d1 = ab.dot(ap), d2 = ac.dot(ap);
-    if (d1 <= 0 && d2 <= 0) return a;
-    const btVector3 bp = p - b;
-    const float d3 = ab.dot(bp), d4 = ac.dot(bp);
-    if (d3 >= 0 && d4 <= d3) return b;
-    const float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-    const btVector3 cp = p - c;
-    const float d5 = ab.dot(cp), d6 = ac.dot(cp);
-    if (d6 >= 0 && d5 <= d6) return c;
-    const float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-    const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-    const float denom = 1.0f / (va + vb + vc);
-    return a + ab * (vb * denom) + ac * (vc * denom);
-}
-
 struct NearTriangle : btTriangleCallback {
     btVector3 point;
     float radiusSq = 0.0f;
     bool found = false;
     void processTriangle(btVector3* tri, int, int) override {
         if (found) return;
-        found = (ClosestPointOnTriangle(point, tri[0], tri[1], tri[2]) - point).length2() <= radiusSq;
+        found = (ClosestOnTriangle(point, tri[0], tri[1], tri[2]) - point).length2() <= radiusSq;
     }
 };
 
