@@ -4,31 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/LazyClip.h"
 #include "engine/scene/AssetLibrary.h"
+#include "tests/support/CacheFiles.h"
 #include "tests/support/TestApp.h"
 
 namespace engine::synth {
 namespace {
-
-std::vector<std::filesystem::path> Files(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
-    return files;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 bool SameClip(const AudioClip& a, const AudioClip& b) {
     return a.Name() == b.Name() && a.SampleRate() == b.SampleRate() && a.Channels() == b.Channels() &&
@@ -44,7 +28,7 @@ TEST(SynthCache, AClipReadBackIsTheOneMade) {
     const AudioClipPtr made = MakeCached("pickup", {}, folder, &fromCache);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(fromCache);
-    const auto files = Files(dir.Path());
+    const auto files = ::test::FilesIn(dir.Path());
     ASSERT_EQ(files.size(), 1u) << "no part file left behind";
     EXPECT_EQ(files[0].string(), CachePath(folder, "pickup", {}));
 
@@ -59,7 +43,7 @@ TEST(SynthCache, AClipReadBackIsTheOneMade) {
     const AudioClipPtr other = MakeCached("pickup", slow, folder, &fromCache);
     EXPECT_FALSE(fromCache);
     EXPECT_EQ(other->SampleRate(), 22050);
-    EXPECT_EQ(Files(dir.Path()).size(), 2u);
+    EXPECT_EQ(::test::FilesIn(dir.Path()).size(), 2u);
 }
 
 TEST(SynthCache, TheKeyFollowsTheNameAndTheOptions) {
@@ -76,10 +60,10 @@ TEST(SynthCache, AShortDamagedOrForeignFileIsMadeAgainAndReplaced) {
     test::TempDir dir;
     const std::string folder = dir.Path().string();
     ASSERT_NE(MakeCached("click", {}, folder), nullptr);
-    const std::string foreign = ReadFile(CachePath(folder, "click", {}));
+    const std::string foreign = ::test::ReadFileBytes(CachePath(folder, "click", {}));
     ASSERT_NE(MakeCached("pickup", {}, folder), nullptr);
     const std::filesystem::path file = CachePath(folder, "pickup", {});
-    const std::string good = ReadFile(file);
+    const std::string good = ::test::ReadFileBytes(file);
     std::string flipped = good;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
     const struct {
@@ -96,13 +80,13 @@ TEST(SynthCache, AShortDamagedOrForeignFileIsMadeAgainAndReplaced) {
     const AudioClipPtr fresh = Make("pickup");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(file, c.bytes);
+        ::test::WriteFileBytes(file, c.bytes);
         bool fromCache = true;
         const AudioClipPtr clip = MakeCached("pickup", {}, folder, &fromCache);
         ASSERT_NE(clip, nullptr);
         EXPECT_FALSE(fromCache);
         EXPECT_TRUE(SameClip(*clip, *fresh));
-        EXPECT_EQ(ReadFile(file), good) << "replaced by a good file";
+        EXPECT_EQ(::test::ReadFileBytes(file), good) << "replaced by a good file";
     }
 }
 
@@ -111,7 +95,7 @@ TEST(SynthCache, AShortDamagedOrForeignFileIsMadeAgainAndReplaced) {
 TEST(SynthCache, WithoutAUsableFolderClipsAreMadeAsEver) {
     test::TempDir dir;
     const std::filesystem::path blocked = dir.Path() / "a-file";
-    WriteFile(blocked, "not a folder");
+    ::test::WriteFileBytes(blocked, "not a folder");
     const AudioClipPtr fresh = Make("click");
     for (const std::string& folder : {std::string(), (blocked / "cache").string()}) {
         SCOPED_TRACE(folder);
@@ -122,7 +106,7 @@ TEST(SynthCache, WithoutAUsableFolderClipsAreMadeAsEver) {
         EXPECT_TRUE(SameClip(*clip, *fresh));
     }
     EXPECT_EQ(MakeCached("../escape", {}, dir.Path().string()), nullptr);
-    EXPECT_EQ(Files(dir.Path()).size(), 1u);
+    EXPECT_EQ(::test::FilesIn(dir.Path()).size(), 1u);
 }
 
 // The clip assets keep synthesised clips between libraries (runs) sharing a folder, and a
@@ -138,15 +122,15 @@ TEST(SynthCache, ClipAssetsAreKeptBetweenRuns) {
     const LazyClipPtr lazy = first.Get<LazyClip>("success", error);
     ASSERT_NE(lazy, nullptr) << error;
     EXPECT_EQ(lazy->Poll(), a) << "one clip, asked for either way";
-    ASSERT_EQ(Files(dir.Path()).size(), 1u);
-    const auto written = std::filesystem::last_write_time(Files(dir.Path())[0]);
+    ASSERT_EQ(::test::FilesIn(dir.Path()).size(), 1u);
+    const auto written = std::filesystem::last_write_time(::test::FilesIn(dir.Path())[0]);
 
     AssetLibrary second("assets");
     RegisterAudioAssets(second, dir.Path().string());
     const AudioClipPtr b = second.Get<AudioClip>("success", error);
     ASSERT_NE(b, nullptr) << error;
     EXPECT_TRUE(SameClip(*a, *b));
-    EXPECT_EQ(std::filesystem::last_write_time(Files(dir.Path())[0]), written) << "read, not written again";
+    EXPECT_EQ(std::filesystem::last_write_time(::test::FilesIn(dir.Path())[0]), written) << "read, not written again";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/ColliderDesc.h"
 #include "tests/engine/nav/NavScene.h"
+#include "tests/support/CacheFiles.h"
 
 namespace {
 
@@ -215,21 +214,6 @@ engine::NavGeometry WalledGround() {
     return g;
 }
 
-std::vector<std::filesystem::path> CacheFiles(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
-    return files;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 }  // namespace
 
 // Read back, the mesh answers every query as the one that was cut; it is one file, written whole.
@@ -240,7 +224,7 @@ TEST(NavMeshCache, AMeshReadBackAnswersAsTheOneCut) {
     const engine::NavBuild cut = engine::NavMesh::BuildCached(g, settings, dir.Path().string());
     ASSERT_TRUE(cut.mesh) << cut.error;
     EXPECT_FALSE(cut.fromCache);
-    const auto files = CacheFiles(dir.Path());
+    const auto files = ::test::FilesIn(dir.Path());
     ASSERT_EQ(files.size(), 1u) << "no part file left behind";
     EXPECT_EQ(files[0].extension(), ".bin");
 
@@ -284,13 +268,13 @@ TEST(NavMeshCache, AShortDamagedOrForeignFileIsCutAgainAndReplaced) {
     engine::NavGeometry otherGround;
     otherGround.AddHeightfield(Field(21, 1.0f), {0, 0, 0}, glm::quat(1, 0, 0, 0));
     ASSERT_TRUE(engine::NavMesh::BuildCached(otherGround, {}, other.Path().string()).mesh);
-    const std::string foreign = ReadFile(CacheFiles(other.Path()).at(0));
+    const std::string foreign = ::test::ReadFileBytes(::test::FilesIn(other.Path()).at(0));
 
     test::TempDir dir;
     const engine::NavGeometry g = WalledGround();
     ASSERT_TRUE(engine::NavMesh::BuildCached(g, {}, dir.Path().string()).mesh);
-    const std::filesystem::path file = CacheFiles(dir.Path()).at(0);
-    const std::string good = ReadFile(file);
+    const std::filesystem::path file = ::test::FilesIn(dir.Path()).at(0);
+    const std::string good = ::test::ReadFileBytes(file);
     std::string flipped = good;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
     const struct {
@@ -306,12 +290,12 @@ TEST(NavMeshCache, AShortDamagedOrForeignFileIsCutAgainAndReplaced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(file, c.bytes);
+        ::test::WriteFileBytes(file, c.bytes);
         const engine::NavBuild b = engine::NavMesh::BuildCached(g, {}, dir.Path().string());
         ASSERT_TRUE(b.mesh) << b.error;
         EXPECT_FALSE(b.fromCache);
         std::vector<glm::vec3> corners;
         EXPECT_EQ(b.mesh->FindPath({-5, 0, 0}, {5, 0, 0}, corners), engine::NavPathStatus::Complete);
-        EXPECT_EQ(ReadFile(file), good) << "replaced by a good file";
+        EXPECT_EQ(::test::ReadFileBytes(file), good) << "replaced by a good file";
     }
 }
